@@ -1,0 +1,52 @@
+#include "engine/Console.h"
+
+#include <cstdio>
+
+namespace {
+
+Console::Sink& CurrentSink() {
+    static Console::Sink sink;
+    return sink;
+}
+
+const char* ChannelName(ConsoleChannel channel) {
+    switch (channel) {
+        case ConsoleChannel::Info: return "info";
+        case ConsoleChannel::Warning: return "warning";
+        case ConsoleChannel::Error: return "error";
+        case ConsoleChannel::Exception: return "exception";
+    }
+    return "info";
+}
+
+}  // namespace
+
+void Console::Write(ConsoleChannel channel, std::string_view line) {
+    auto& sink = CurrentSink();
+    if (sink) {
+        sink(channel, line);
+        return;
+    }
+    std::fprintf(stderr, "%s: %.*s\n", ChannelName(channel), static_cast<int>(line.size()), line.data());
+}
+
+Console::Sink Console::SetSink(Sink sink) {
+    auto old = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return old;
+}
+
+ConsoleCapture::ConsoleCapture() {
+    previous = Console::SetSink([this](ConsoleChannel channel, std::string_view line) {
+        lines.push_back({channel, std::string(line)});
+    });
+}
+
+ConsoleCapture::~ConsoleCapture() { Console::SetSink(std::move(previous)); }
+
+bool ConsoleCapture::Contains(std::string_view fragment) const {
+    for (const auto& line : lines) {
+        if (line.text.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}

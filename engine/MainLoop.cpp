@@ -1,0 +1,322 @@
+#include "engine/MainLoop.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "engine/Console.h"
+
+namespace detail {
+
+struct Hook {
+    uint64_t id;
+    LoopPhase phase;
+    std::function<void()> callback;
+};
+
+struct Pump {
+    uint64_t id;
+    std::function<void(double)> pump;
+};
+
+struct Timer {
+    double due;
+    uint64_t id;
+    std::function<void()> work;
+};
+
+struct LoopImpl {
+    std::unique_ptr<Clock> clock;
+    uint64_t nextId = 1;
+    std::vector<Hook> hooks;
+    std::vector<Pump> pumps;
+
+    // Timers keyed by (due time, id) so equal times run in the order they were scheduled.
+    std::map<std::pair<double, uint64_t>, std::function<void()>> gameTimers, realTimers;
+    std::map<uint64_t, std::pair<TimeKind, double>> timerIndex;
+    std::vector<std::function<void()>> posted, nextFrame, endOfFrame;
+    std::vector<std::function<bool()>> polls;
+    bool drawDone = false;
+
+    double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0;
+    double timeScale = 1, maximumDeltaTime = 1.0 / 3.0;
+    double lastFrameStart = -1, firstFrameStart = 0, nextFrameDue = 0;
+    // Frame pacing counts whole periods from an origin, so virtual time has no drift.
+    double paceOrigin = 0, pacePeriod = 0;
+    uint64_t paceFrames = 0;
+    int targetFrameRate = 60;
+    uint64_t frameCount = 0;
+    bool quit = false;
+    int exitCode = 0;
+
+    void RunHooks(LoopPhase phase) {
+        // Hooks may add or remove hooks while we run: walk ids present at the start.
+        std::vector<uint64_t> ids;
+        for (const auto& hook : hooks) {
+            if (hook.phase == phase) ids.push_back(hook.id);
+        }
+        for (uint64_t id : ids) {
+            auto it = std::find_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; });
+            if (it == hooks.end()) continue;
+            auto callback = it->callback;  // a copy: the hook may remove itself while running
+            callback();
+        }
+    }
+
+    void RunPumps(double wait) {
+        std::vector<uint64_t> ids;
+        for (const auto& p : pumps) ids.push_back(p.id);
+        for (uint64_t id : ids) {
+            auto it = std::find_if(pumps.begin(), pumps.end(), [id](const Pump& p) { return p.id == id; });
+            if (it == pumps.end()) continue;
+            auto pump = it->pump;
+            pump(wait);
+        }
+    }
+
+    void RunDueTimers(std::map<std::pair<double, uint64_t>, std::function<void()>>& timers, double now) {
+        // A small tolerance absorbs the rounding of summed frame times (0.5 s of 1/60 s frames).
+        while (!timers.empty() && timers.begin()->first.first <= now + 1e-9) {
+            auto node = timers.extract(timers.begin());
+            timerIndex.erase(node.key().second);
+            node.mapped()();
+        }
+    }
+
+    void RunTasks() {
+        auto carried = std::move(nextFrame);
+        nextFrame.clear();
+        for (auto& work : carried) work();
+
+        RunDueTimers(gameTimers, time);
+        RunDueTimers(realTimers, unscaledTime);
+
+        // Work posted while this runs is run too (it asked for "this frame's Tasks phase").
+        while (!posted.empty()) {
+            auto batch = std::move(posted);
+            posted.clear();
+            for (auto& work : batch) work();
+        }
+
+        auto current = std::move(polls);
+        polls.clear();
+        std::vector<std::function<bool()>> keep;
+        for (auto& poll : current) {
+            if (!poll()) keep.push_back(std::move(poll));
+        }
+        // Polls added while polling go after the ones kept.
+        keep.insert(keep.end(), std::make_move_iterator(polls.begin()), std::make_move_iterator(polls.end()));
+        polls = std::move(keep);
+    }
+
+    void Idle() {
+        if (targetFrameRate <= 0) {
+            RunPumps(0);
+            return;
+        }
+        if (clock->IsVirtual()) {
+            RunPumps(0);
+            clock->WaitUntil(nextFrameDue);
+            return;
+        }
+        while (true) {
+            double left = nextFrameDue - clock->Now();
+            if (left <= 0) break;
+            if (pumps.empty()) {
+                clock->WaitUntil(nextFrameDue);
+                break;
+            }
+            // One pump may sleep the whole time; several share it in short slices.
+            RunPumps(pumps.size() == 1 ? left : std::min(left, 0.001));
+        }
+    }
+
+    void RunFrame() {
+        double now = clock->Now();
+        if (lastFrameStart < 0) {
+            firstFrameStart = now;
+            unscaledDeltaTime = 0;
+        } else {
+            unscaledDeltaTime = now - lastFrameStart;
+        }
+        lastFrameStart = now;
+        unscaledTime = now - firstFrameStart;
+        deltaTime = std::min(unscaledDeltaTime, maximumDeltaTime) * timeScale;
+        time += deltaTime;
+        ++frameCount;
+        if (targetFrameRate > 0) {
+            double period = 1.0 / targetFrameRate;
+            double due = paceOrigin + static_cast<double>(paceFrames + 1) * period;
+            if (period != pacePeriod || due < now || due > now + period) {
+                // First frame, a new rate, or a frame that ran late: count again from now.
+                pacePeriod = period;
+                paceOrigin = now;
+                paceFrames = 0;
+                due = now + period;
+            }
+            ++paceFrames;
+            nextFrameDue = due;
+        }
+        drawDone = false;
+
+        RunHooks(LoopPhase::Input);
+        RunPumps(0);
+        RunHooks(LoopPhase::Network);
+        RunTasks();
+        RunHooks(LoopPhase::Tasks);
+        RunHooks(LoopPhase::Tweens);
+        RunHooks(LoopPhase::Update);
+        RunHooks(LoopPhase::Destroy);
+        RunHooks(LoopPhase::Draw);
+        drawDone = true;
+        RunHooks(LoopPhase::EndOfFrame);
+        while (!endOfFrame.empty()) {
+            auto batch = std::move(endOfFrame);
+            endOfFrame.clear();
+            for (auto& work : batch) work();
+        }
+        Idle();
+    }
+};
+
+}  // namespace detail
+
+namespace {
+MainLoop*& CurrentLoop() {
+    static MainLoop* current = nullptr;
+    return current;
+}
+}  // namespace
+
+LoopHook& LoopHook::operator=(LoopHook&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        loop = std::move(other.loop);
+        id = other.id;
+        other.id = 0;
+    }
+    return *this;
+}
+
+void LoopHook::Reset() {
+    if (auto impl = loop.lock(); impl && id != 0) {
+        std::erase_if(impl->hooks, [this](const detail::Hook& h) { return h.id == id; });
+        std::erase_if(impl->pumps, [this](const detail::Pump& p) { return p.id == id; });
+    }
+    loop.reset();
+    id = 0;
+}
+
+MainLoop::MainLoop(std::unique_ptr<Clock> clock) : impl(std::make_shared<detail::LoopImpl>()) {
+    impl->clock = clock ? std::move(clock) : std::make_unique<SystemClock>();
+    impl->nextFrameDue = impl->clock->Now();
+    CurrentLoop() = this;
+}
+
+MainLoop::~MainLoop() {
+    if (CurrentLoop() == this) CurrentLoop() = nullptr;
+    // Scheduled work may hold coroutine frames; drop it while the loop still exists so their
+    // destructors see a consistent loop.
+    auto timers = std::move(impl->gameTimers);
+    auto realTimers = std::move(impl->realTimers);
+    auto posted = std::move(impl->posted);
+    auto next = std::move(impl->nextFrame);
+    auto end = std::move(impl->endOfFrame);
+    auto polls = std::move(impl->polls);
+}
+
+MainLoop* MainLoop::Current() { return CurrentLoop(); }
+
+MainLoop& MainLoop::Require() {
+    if (!CurrentLoop()) throw std::logic_error("no main loop: create a MainLoop before awaiting time or frames");
+    return *CurrentLoop();
+}
+
+void MainLoop::RunFrame() {
+    MainLoop* previous = CurrentLoop();
+    CurrentLoop() = this;
+    impl->RunFrame();
+    CurrentLoop() = previous ? previous : this;
+}
+
+int MainLoop::Run(int64_t maxFrames) {
+    for (int64_t frame = 0; !impl->quit && (maxFrames < 0 || frame < maxFrames); ++frame) RunFrame();
+    return impl->exitCode;
+}
+
+bool MainLoop::RunUntil(const std::function<bool()>& done, int64_t maxFrames) {
+    for (int64_t frame = 0; frame < maxFrames; ++frame) {
+        if (done()) return true;
+        RunFrame();
+    }
+    return done();
+}
+
+void MainLoop::Quit(int exitCode) {
+    impl->quit = true;
+    impl->exitCode = exitCode;
+}
+
+bool MainLoop::QuitRequested() const { return impl->quit; }
+double MainLoop::Time() const { return impl->time; }
+double MainLoop::DeltaTime() const { return impl->deltaTime; }
+double MainLoop::UnscaledTime() const { return impl->unscaledTime; }
+double MainLoop::UnscaledDeltaTime() const { return impl->unscaledDeltaTime; }
+uint64_t MainLoop::FrameCount() const { return impl->frameCount; }
+double MainLoop::TimeScale() const { return impl->timeScale; }
+void MainLoop::SetTimeScale(double scale) { impl->timeScale = std::max(0.0, scale); }
+int MainLoop::TargetFrameRate() const { return impl->targetFrameRate; }
+void MainLoop::SetTargetFrameRate(int framesPerSecond) { impl->targetFrameRate = framesPerSecond; }
+double MainLoop::MaximumDeltaTime() const { return impl->maximumDeltaTime; }
+void MainLoop::SetMaximumDeltaTime(double seconds) { impl->maximumDeltaTime = seconds; }
+Clock& MainLoop::GetClock() { return *impl->clock; }
+
+LoopHook MainLoop::AddHook(LoopPhase phase, std::function<void()> callback) {
+    uint64_t id = impl->nextId++;
+    impl->hooks.push_back({id, phase, std::move(callback)});
+    return LoopHook(impl, id);
+}
+
+LoopHook MainLoop::AddNetworkPump(std::function<void(double)> pump) {
+    uint64_t id = impl->nextId++;
+    impl->pumps.push_back({id, std::move(pump)});
+    return LoopHook(impl, id);
+}
+
+void MainLoop::Post(std::function<void()> work) { impl->posted.push_back(std::move(work)); }
+
+uint64_t MainLoop::Schedule(double delaySeconds, TimeKind kind, std::function<void()> work) {
+    uint64_t id = impl->nextId++;
+    double due = TimeOf(kind) + std::max(0.0, delaySeconds);
+    auto& timers = kind == TimeKind::Game ? impl->gameTimers : impl->realTimers;
+    timers.emplace(std::make_pair(due, id), std::move(work));
+    impl->timerIndex.emplace(id, std::make_pair(kind, due));
+    return id;
+}
+
+void MainLoop::CancelTimer(uint64_t id) {
+    auto it = impl->timerIndex.find(id);
+    if (it == impl->timerIndex.end()) return;
+    auto& timers = it->second.first == TimeKind::Game ? impl->gameTimers : impl->realTimers;
+    auto node = timers.extract(std::make_pair(it->second.second, id));
+    impl->timerIndex.erase(it);
+    // `node` (and the work it holds) is destroyed here, after the maps are consistent again.
+}
+
+void MainLoop::Poll(std::function<bool()> poll) { impl->polls.push_back(std::move(poll)); }
+
+void MainLoop::AtEndOfFrame(std::function<void()> work) {
+    if (impl->drawDone) {
+        // Draw of this frame is over: the next frame's end.
+        impl->nextFrame.push_back([this, w = std::move(work)]() mutable { AtEndOfFrame(std::move(w)); });
+        return;
+    }
+    impl->endOfFrame.push_back(std::move(work));
+}
+
+void MainLoop::AtNextFrame(std::function<void()> work) { impl->nextFrame.push_back(std::move(work)); }
+
+size_t MainLoop::PendingWork() const {
+    return impl->gameTimers.size() + impl->realTimers.size() + impl->posted.size() + impl->polls.size() +
+           impl->nextFrame.size() + impl->endOfFrame.size();
+}

@@ -1,0 +1,7 @@
+# Sourced by the scripts: build folder and ccache settings that let a fresh clone in
+# another folder reuse the cache.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+jobs=$(nproc 2>/dev/null || echo 4)
