@@ -1,0 +1,26 @@
+// pemtar: boots the engine and runs frames until the window closes or --frames is reached.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "engine/Console.h"
+#include "engine/MainLoop.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = ParseAppOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "pemtar: %s\n%s", parsed.error.c_str(), AppUsage().c_str());
+        return 2;
+    }
+    const AppOptions& options = *parsed.options;
+    if (options.showHelp) {
+        std::printf("%s", AppUsage().c_str());
+        return 0;
+    }
+
+    MainLoop loop;
+    int exitCode = loop.Run(options.frames.value_or(-1));
+    return exitCode;
+}
