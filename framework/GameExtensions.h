@@ -1,0 +1,49 @@
+#pragma once
+// Helpers that the screens share: list shuffling (more to come in this header).
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <random>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace detail {
+
+// A whole number in [0, bound) from any standard random bit generator; a generator that
+// offers its own unbiased `Below` (the game's shared one does) is asked directly, so a seed
+// repeats on every standard library.
+template <typename Rng>
+std::size_t DrawBelow(Rng& rng, std::size_t bound) {
+    if constexpr (requires { { rng.Below(std::uint64_t{bound}) } -> std::convertible_to<std::uint64_t>; }) {
+        return static_cast<std::size_t>(rng.Below(bound));
+    } else {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(rng);
+    }
+}
+
+template <typename Container, typename Rng>
+void FisherYates(Container& items, Rng& rng) {
+    for (std::size_t n = items.size(); n > 1; --n) {
+        const std::size_t k = DrawBelow(rng, n);
+        using std::swap;
+        swap(items[n - 1], items[k]);
+    }
+}
+
+}  // namespace detail
+
+class GameExtensions {
+public:
+    // Shuffles in place (Fisher-Yates from the back) and hands the same list back.
+    template <typename T, typename Rng>
+    static std::vector<T>& ShuffleList(std::vector<T>& list, Rng& rng) {
+        detail::FisherYates(list, rng);
+        return list;
+    }
+    template <typename T, std::size_t N, typename Rng>
+    static std::array<T, N>& ShuffleArray(std::array<T, N>& array, Rng& rng) {
+        detail::FisherYates(array, rng);
+        return array;
+    }
+};
