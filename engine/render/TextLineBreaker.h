@@ -1,0 +1,16 @@
+#pragma once
+// Our own line breaking, in logical order, shared by every measurer so layout and drawing agree.
+// Lines end at '\n'; with a width, they also break after spaces (the spaces hang past the
+// edge and are not counted), and a word wider than the line is cut between code points.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/TextMeasurer.h"
+
+// Width of a piece of one line; called for single words, runs of spaces and, when a word must
+// be cut, for its prefixes.
+using TextWidthFunction = std::function<float(std::string_view)>;
+
+[[nodiscard]] std::vector<TextLineSpan> BreakLines(std::string_view text, float maxWidth,
+                                                  const TextWidthFunction& width);
