@@ -116,8 +116,9 @@ Task<bool> WaitFlag(bool* flag, double timeout) { co_return co_await WaitUntil([
 
 TEST_F(LoopFixture, WaitUntilMeetsItsConditionOrTimesOut) {
     bool flag = false;
+    bool never = false;
     auto met = WaitFlag(&flag, 10);
-    auto timedOut = WaitFlag(new bool(false), 0.25);
+    auto timedOut = WaitFlag(&never, 0.25);
     Frames(3);
     flag = true;
     Frames(1);
