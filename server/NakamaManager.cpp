@@ -1,0 +1,3 @@
+#include "server/NakamaManager.h"
+
+NakamaManager::~NakamaManager() = default;

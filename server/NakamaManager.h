@@ -1,0 +1,55 @@
+#pragma once
+// The game's facade over the game server. This header holds, for now, the records and the
+// cached server data that the app framework reads; the connection, the calls and each
+// subsystem's operations join it in their own sections.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "board/PlayerID.h"
+#include "economy/EconomyCategoryType.h"
+#include "economy/StoreItem.h"
+#include "framework/IService.h"
+#include "server/NakamaUserData.h"
+#include "server/Wallet.h"
+
+class NakamaManager : public IService {
+public:
+    // ---- Records kept in the stored settings --------------------------------------------------
+
+    // The match last joined, kept so that a dropped match can be rejoined at the next login.
+    struct MatchData {
+        bool matchAuthoritative = false;
+        std::string matchId;
+        std::string matchLabel;
+        PlayerID playerID = PlayerID::Player_Unspecified;  // written as its number
+    };
+
+    // The game server's session tokens; stored encrypted.
+    struct Session {
+        std::string authToken;
+        std::string refreshToken;
+    };
+
+    // ---- Connection and player ----------------------------------------------------------------
+    bool IsConnected = false;
+    std::string NakamaUserId;
+    std::shared_ptr<NakamaUserData> selfNakamaUserData;  // none until the login read the account
+    std::shared_ptr<::Wallet> Wallet = std::make_shared<::Wallet>();
+
+    // ---- Game configuration -------------------------------------------------------------------
+    std::string AlertMessage;
+    std::string DeepLinkBaseUrl;
+    bool IsPingActive = false;
+
+    // ---- Economy ------------------------------------------------------------------------------
+    std::map<EconomyCategoryType, StoreList> economyDictionary;
+
+    // ---- Progression --------------------------------------------------------------------------
+    // Level to (XP at that level, XP at the next level).
+    std::map<int32_t, std::pair<int64_t, int64_t>> levelXPDictionary;
+
+    ~NakamaManager() override;
+};
