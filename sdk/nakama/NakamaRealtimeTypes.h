@@ -207,7 +207,7 @@ struct MatchmakerUser {
 };
 
 // A match was found. It carries either a match id (a match the server created) or a token
-// to join with (a relayed match); exactly one of the two is non-empty.
+// to join with (a relayed match).
 struct MatchmakerMatched {
     std::string ticket;
     std::string matchId;
