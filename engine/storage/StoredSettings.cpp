@@ -1,0 +1,169 @@
+#include "engine/storage/StoredSettings.h"
+
+#include <bit>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "engine/Console.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SettingsFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFileName = "settings.json";
+
+std::unique_ptr<StoredSettings>& SharedSlot() {
+    static std::unique_ptr<StoredSettings> shared;
+    return shared;
+}
+
+template <typename T>
+const T* Find(const StoredValues& values, std::string_view key) {
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void LogSkipped(const fs::path& file, const std::vector<std::string>& skipped) {
+    for (const auto& why : skipped) Console::Warning("Stored settings: left out of " + file.string() + ", " + why);
+}
+
+}  // namespace
+
+StoredSettings& StoredSettings::Shared() {
+    auto& shared = SharedSlot();
+    if (!shared) {
+        std::string error;
+        const auto folder = DataFolder::Ensure(&error);
+        if (!folder) Console::Error("Stored settings: kept in memory only, they will not be saved (" + error + ")");
+        shared = std::make_unique<StoredSettings>(folder ? *folder / kFileName : fs::path());
+    }
+    return *shared;
+}
+
+void StoredSettings::ResetShared() { SharedSlot().reset(); }
+
+StoredSettings::StoredSettings(fs::path fileIn) : file(std::move(fileIn)) {
+    if (!file.empty()) Load();
+}
+
+fs::path StoredSettings::BackupOf(const fs::path& settingsFile) { return fs::path(settingsFile.string() + ".bak"); }
+
+void StoredSettings::Load() {
+    AtomicFile::RemoveLeftovers(file);
+    const FileRead read = AtomicFile::Read(file);
+    if (read.state == FileRead::State::Missing) return;
+
+    std::string why = read.error;
+    if (read.state == FileRead::State::Read) {
+        if (auto decoded = detail::DecodeSettings(read.bytes, &why)) {
+            values = std::move(decoded->values);
+            LogSkipped(file, decoded->skipped);
+            return;
+        }
+    }
+
+    std::string moveError;
+    const auto aside = AtomicFile::MoveAside(file, kAsideTag, &moveError);
+    if (!aside) {
+        saveRefusedBecause = "the unreadable " + file.string() + " could not be moved aside (" + moveError + ")";
+        Console::Error("Stored settings: could not read " + file.string() + " (" + why + "), and " + moveError +
+                       "; starting empty and not saving over it");
+        return;
+    }
+    Console::Error("Stored settings: could not read " + file.string() + " (" + why + "); kept it as " +
+                   aside->string() + " and starting " +
+                   (RestoreFromBackup() ? "from the backup " + BackupOf(file).string() : std::string("empty")));
+}
+
+bool StoredSettings::RestoreFromBackup() {
+    const fs::path backup = BackupOf(file);
+    const FileRead read = AtomicFile::Read(backup);
+    if (read.state != FileRead::State::Read) return false;
+    auto decoded = detail::DecodeSettings(read.bytes, nullptr);
+    if (!decoded) return false;
+    values = std::move(decoded->values);
+    LogSkipped(backup, decoded->skipped);
+    // Put the recovered values back in place now: with the main file gone, a run that ended
+    // before its next save would otherwise start empty.
+    dirty = true;
+    (void)Save();
+    return true;
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto* value = Find<std::string>(values, key);
+    return value ? *value : std::string(defaultValue);
+}
+
+std::int32_t StoredSettings::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto* value = Find<std::int32_t>(values, key);
+    return value ? *value : defaultValue;
+}
+
+float StoredSettings::GetFloat(std::string_view key, float defaultValue) const {
+    const auto* value = Find<float>(values, key);
+    return value ? *value : defaultValue;
+}
+
+void StoredSettings::Set(std::string_view key, StoredValue value) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), std::move(value));
+        dirty = true;
+        return;
+    }
+    // Rewriting a value with itself leaves nothing to save, so frequent flushes stay cheap. Floats
+    // compare by bits: NaN equals itself here and -0 differs from 0.
+    const bool same = it->second.index() == value.index() &&
+                      (std::holds_alternative<float>(value)
+                           ? std::bit_cast<std::uint32_t>(std::get<float>(it->second)) ==
+                                 std::bit_cast<std::uint32_t>(std::get<float>(value))
+                           : it->second == value);
+    if (same) return;
+    it->second = std::move(value);
+    dirty = true;
+}
+
+void StoredSettings::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void StoredSettings::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+
+void StoredSettings::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+bool StoredSettings::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+
+void StoredSettings::DeleteKey(std::string_view key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    dirty = true;
+}
+
+void StoredSettings::DeleteAll() {
+    if (values.empty()) return;
+    values.clear();
+    dirty = true;
+}
+
+FileStatus StoredSettings::Save() {
+    if (!dirty) return {};
+    FileStatus status;
+    if (file.empty()) {
+        status.error = "the store has no file";
+    } else if (!saveRefusedBecause.empty()) {
+        status.error = saveRefusedBecause;
+    } else if (std::string error; !file.parent_path().empty() && !DataFolder::Create(file.parent_path(), &error)) {
+        status.error = error;
+    } else {
+        status = AtomicFile::Replace(file, detail::EncodeSettings(values), BackupOf(file));
+    }
+    if (!status) {
+        Console::Error("Stored settings: not saved, " + status.error);
+        return status;
+    }
+    dirty = false;
+    return status;
+}

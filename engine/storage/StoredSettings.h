@@ -1,0 +1,67 @@
+#pragma once
+// The game's stored settings: a persistent store of strings, 32-bit ints and floats by key.
+//
+// Set* and Delete* change memory only and are visible to the next Get at once; Save writes the
+// whole store to its file atomically and durably (see AtomicFile). Nothing is written on its own,
+// so the app saves at quit and the game saves where its data must not be lost. Reading a key as
+// another type than it was stored with gives the default.
+//
+// A file that cannot be read is moved aside with an error line in the console and the store
+// starts empty, or from the backup one save back when that one is whole; no bytes in the file
+// can make loading fail.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/StoredValue.h"
+
+class StoredSettings {
+public:
+    // The store in the data folder ("settings.json"), opened at first use.
+    [[nodiscard]] static StoredSettings& Shared();
+    // Drops the shared store without saving; the next Shared() opens it again from the data
+    // folder as it is then. For tests, and for the app after it changes the data folder.
+    static void ResetShared();
+
+    // Loads `file` when it exists. An empty path gives a store that lives in memory only.
+    explicit StoredSettings(std::filesystem::path file);
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the store when it changed since the last save. A failure is logged and returned; the
+    // changes stay in memory and the next Save tries again.
+    FileStatus Save();
+
+    [[nodiscard]] bool HasUnsavedChanges() const { return dirty; }
+    [[nodiscard]] const std::filesystem::path& File() const { return file; }
+    [[nodiscard]] const StoredValues& Values() const { return values; }
+
+    // Where the previous version of the file is kept and where a damaged one is moved.
+    [[nodiscard]] static std::filesystem::path BackupOf(const std::filesystem::path& file);
+    static constexpr std::string_view kAsideTag = "unreadable";
+
+private:
+    void Load();
+    void Set(std::string_view key, StoredValue value);
+    [[nodiscard]] bool RestoreFromBackup();
+
+    std::filesystem::path file;
+    StoredValues values;
+    bool dirty = false;
+    // Set when a damaged file could not be moved aside: saving would then destroy it.
+    std::string saveRefusedBecause;
+};
