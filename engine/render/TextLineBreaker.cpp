@@ -1,6 +1,9 @@
 #include "engine/render/TextLineBreaker.h"
 
+#include "engine/render/RichText.h"
 #include "engine/render/Utf8.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -73,4 +76,14 @@ std::vector<TextLineSpan> BreakLines(std::string_view text, float maxWidth, cons
         paragraphStart = newline + 1;
     }
     return lines;
+}
+
+TextMetrics LayOutText(std::string_view text, const TextStyle& style, float maxWidth, const TextWidthFunction& width,
+                       float lineHeight) {
+    TextMetrics metrics;
+    metrics.plainText = ParseRichText(text, style.richText, style.persianDigits).text;
+    metrics.lines = BreakLines(metrics.plainText, maxWidth, width);
+    for (const auto& line : metrics.lines) metrics.width = std::max(metrics.width, line.width);
+    metrics.height = static_cast<float>(metrics.lines.size()) * lineHeight;
+    return metrics;
 }

@@ -14,3 +14,7 @@ using TextWidthFunction = std::function<float(std::string_view)>;
 
 [[nodiscard]] std::vector<TextLineSpan> BreakLines(std::string_view text, float maxWidth,
                                                   const TextWidthFunction& width);
+
+// The whole measuring step every measurer shares: markup and digits, line breaks, size.
+[[nodiscard]] TextMetrics LayOutText(std::string_view text, const TextStyle& style, float maxWidth,
+                                     const TextWidthFunction& width, float lineHeight);

@@ -1,10 +1,8 @@
 #include "engine/render/TextMeasurer.h"
 
-#include "engine/render/RichText.h"
 #include "engine/render/TextLineBreaker.h"
 #include "engine/render/Utf8.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -28,8 +26,6 @@ TextMeasurerInstallation::TextMeasurerInstallation(TextMeasurer& measurer) : pre
 TextMeasurerInstallation::~TextMeasurerInstallation() { InstalledMeasurer() = previous; }
 
 TextMetrics ApproximateTextMeasurer::Measure(std::string_view text, const TextStyle& style, float maxWidth) {
-    TextMetrics metrics;
-    metrics.plainText = ParseRichText(text, style.richText, style.persianDigits).text;
     const auto width = [&](std::string_view piece) {
         float total = 0;
         for (size_t pos = 0; pos < piece.size();) {
@@ -38,10 +34,7 @@ TextMetrics ApproximateTextMeasurer::Measure(std::string_view text, const TextSt
         }
         return total;
     };
-    metrics.lines = BreakLines(metrics.plainText, maxWidth, width);
-    for (const auto& line : metrics.lines) metrics.width = std::max(metrics.width, line.width);
-    metrics.height = static_cast<float>(metrics.lines.size()) * LineHeight(style);
-    return metrics;
+    return LayOutText(text, style, maxWidth, width, LineHeight(style));
 }
 
 float ApproximateTextMeasurer::LineHeight(const TextStyle& style) { return style.fontSize * 1.3f * style.lineSpacing; }
