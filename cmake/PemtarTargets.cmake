@@ -3,8 +3,8 @@
 
 add_library(pemtar_warnings INTERFACE)
 target_compile_options(pemtar_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wno-missing-field-initializers -Werror)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers -Werror
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 
 add_library(pemtar_sanitize INTERFACE)
 if(PEMTAR_SANITIZE)
