@@ -1,0 +1,169 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/Console.h"
+#include "engine/input/Input.h"
+#include "engine/sdl/SdlMixerAudioBackend.h"
+
+// The SDL libraries this backend started, stopped in reverse. Subsystems are counted by SDL,
+// so a second backend (tests make several) starts and stops nothing twice.
+struct SdlBackend::Libraries {
+    Uint32 subsystems = 0;
+    bool ttf = false;
+    bool image = false;
+    std::string error;
+
+    explicit Libraries(bool headless) {
+        // Headless runs need no video driver at all: the software renderer draws into memory.
+        subsystems = headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+        if (SDL_InitSubSystem(subsystems) != 0) {
+            error = std::string("SDL: ") + SDL_GetError();
+            subsystems = 0;
+            return;
+        }
+        if (TTF_Init() != 0) {
+            error = std::string("SDL_ttf: ") + TTF_GetError();
+            return;
+        }
+        ttf = true;
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            error = std::string("SDL_image: ") + IMG_GetError();
+            return;
+        }
+        image = true;
+    }
+    ~Libraries() {
+        if (image) IMG_Quit();
+        if (ttf) TTF_Quit();
+        if (subsystems) SDL_QuitSubSystem(subsystems);
+    }
+};
+
+SdlBackend::SdlBackend(MainLoop& mainLoop, SdlBackendOptions backendOptions)
+    : loop(mainLoop), options(std::move(backendOptions)), mapper(options.windowWidth, options.windowHeight) {}
+
+SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options) {
+    Created created;
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(loop, std::move(options)));
+    SdlBackendOptions& o = backend->options;
+    backend->libraries = std::make_unique<Libraries>(o.headless);
+    if (!backend->libraries->error.empty()) {
+        created.error = backend->libraries->error;
+        return created;
+    }
+
+    if (o.headless) {
+        backend->target.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, o.headlessWidth),
+                                                             std::max(1, o.headlessHeight), 32,
+                                                             SDL_PIXELFORMAT_ARGB8888));
+        if (backend->target) backend->sdlRenderer.reset(SDL_CreateSoftwareRenderer(backend->target.get()));
+    } else {
+        backend->window.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               o.windowWidth, o.windowHeight,
+                                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!backend->window) {
+            created.error = std::string("SDL window: ") + SDL_GetError();
+            return created;
+        }
+        backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (!backend->sdlRenderer)
+            backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_SOFTWARE));
+        int width = 0, height = 0;
+        SDL_GetWindowSize(backend->window.get(), &width, &height);
+        backend->mapper.SetWindowSize(width, height);
+    }
+    if (!backend->sdlRenderer) {
+        created.error = std::string("SDL renderer: ") + SDL_GetError();
+        return created;
+    }
+
+    std::string fontError;
+    backend->fonts = SdlFonts::Open(o.fonts, fontError);
+    if (!backend->fonts) {
+        created.error = fontError;
+        return created;
+    }
+    backend->text = std::make_unique<SdlTextRenderer>(*backend->fonts);
+    backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer.get(), *backend->text);
+    backend->measurerInstallation = std::make_unique<TextMeasurerInstallation>(backend->text->Measurer());
+
+    if (o.audio) {
+        std::string audioError;
+        backend->audio = SdlMixerAudioBackend::Open(audioError);
+        if (backend->audio) {
+            backend->audioInstallation = std::make_unique<AudioBackendInstallation>(*backend->audio, &loop);
+        } else {
+            Console::Info("SdlBackend: " + audioError + "; sounds play silently");
+        }
+    }
+
+    if (o.framesPerSecond > 0) loop.SetTargetFrameRate(o.framesPerSecond);
+    SdlBackend* self = backend.get();
+    // The hooks die with the backend, before anything they touch.
+    if (!o.headless) self->inputHook = loop.AddHook(LoopPhase::Input, [self] { self->PollEvents(); });
+    self->drawHook = loop.AddHook(LoopPhase::Draw, [self] { self->DrawFrame(); });
+    created.backend = std::move(backend);
+    return created;
+}
+
+SdlBackend::~SdlBackend() {
+    if (renderer && !Finish()) Console::Error("SdlBackend: the screenshot was not written");
+}
+
+void SdlBackend::SetDrawListSource(std::function<void(DrawList&)> source) { drawListSource = std::move(source); }
+
+void SdlBackend::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        for (auto& input : mapper.Map(event)) Input::PushEvent(std::move(input));
+    }
+    if (mapper.QuitRequested() && !loop.QuitRequested()) loop.Quit(0);
+}
+
+void SdlBackend::DrawFrame() {
+    drawList.Clear();
+    drawList.canvasWidth = DrawList::ReferenceWidth;
+    drawList.canvasHeight = DrawList::ReferenceHeight;
+    drawList.clearColor = Color::Black();
+    if (drawListSource) drawListSource(drawList);
+    renderer->Draw(drawList);
+    frameDrawn = true;
+    if (window) {
+        // A window's back buffer is gone once presented: keep the frame if it will be written.
+        if (!options.screenshotPath.empty()) lastFrame.reset(renderer->ReadPixels());
+        SDL_RenderPresent(sdlRenderer.get());
+    }
+}
+
+bool SdlBackend::WriteScreenshot(const std::string& path) {
+    if (!frameDrawn) {
+        Console::Error("SdlBackend: no frame drawn yet to write to " + path);
+        return false;
+    }
+    std::unique_ptr<SDL_Surface, SurfaceCloser> pixels;
+    SDL_Surface* frame = nullptr;
+    if (window) {
+        frame = lastFrame.get();
+        if (!frame) {
+            // Asked for without the option: only what is on the renderer now can be read.
+            pixels.reset(renderer->ReadPixels());
+            frame = pixels.get();
+        }
+    } else {
+        frame = target.get();
+    }
+    if (!frame || IMG_SavePNG(frame, path.c_str()) != 0) {
+        Console::Error("SdlBackend: cannot write the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    Console::Info("SdlBackend: wrote the screenshot " + path);
+    return true;
+}
+
+bool SdlBackend::Finish() {
+    if (finished || options.screenshotPath.empty()) return true;
+    finished = true;
+    return WriteScreenshot(options.screenshotPath);
+}

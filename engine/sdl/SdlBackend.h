@@ -1,0 +1,102 @@
+#pragma once
+// The SDL platform of the engine: a resizable portrait window (or, headless, a software
+// renderer drawing into memory with no window), the frame's draw list drawn in the loop's Draw
+// phase, SDL's events pushed to the engine's input in the Input phase, the real-font text
+// measurer and the SDL_mixer audio backend installed for the backend's lifetime, and the last
+// frame written to PNG on request.
+//
+// Create it before the InputSystem, so that each frame's events are polled before the input
+// system applies them (hooks of a phase run in the order they were added).
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/MainLoop.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/TextMeasurer.h"
+#include "engine/sdl/SdlEventMapper.h"
+#include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlTextRenderer.h"
+
+struct SdlBackendOptions {
+    bool headless = false;          // no window, no input, a software renderer
+    std::string screenshotPath;     // when set, Finish() writes the last frame here as PNG
+    int windowWidth = 540;          // the window at start; the canvas scales to fit it
+    int windowHeight = 960;
+    int headlessWidth = static_cast<int>(DrawList::ReferenceWidth);  // the image a headless run draws
+    int headlessHeight = static_cast<int>(DrawList::ReferenceHeight);
+    std::string title = "pemtar";
+    bool audio = true;              // open the audio device; without one the null backend stays
+    int framesPerSecond = 60;       // set as the loop's target; 0 leaves the loop's setting
+    SdlFontFiles fonts = SdlFontFiles::Default();
+};
+
+class SdlBackend {
+public:
+    struct Created {
+        std::unique_ptr<SdlBackend> backend;
+        std::string error;  // why there is no backend
+    };
+    [[nodiscard]] static Created Create(MainLoop& loop, SdlBackendOptions options);
+    ~SdlBackend();  // calls Finish() if it was not called
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Fills the frame's draw list (handed over cleared) in each Draw phase.
+    void SetDrawListSource(std::function<void(DrawList&)> source);
+
+    // Draws one frame now, as the Draw phase does.
+    void DrawFrame();
+    // Writes the last frame drawn to a PNG file; false, with a log line, when it cannot.
+    [[nodiscard]] bool WriteScreenshot(const std::string& path);
+    // Writes the screenshot the options ask for (once); true when there was none to write.
+    [[nodiscard]] bool Finish();
+
+    bool Headless() const { return options.headless; }
+    SdlRenderer& Renderer() { return *renderer; }
+    SdlTextRenderer& Text() { return *text; }
+    TextMeasurer& Measurer() { return text->Measurer(); }
+    AudioBackend& Audio() { return AudioBackend::Current(); }
+    const DrawList& LastDrawList() const { return drawList; }
+    SdlEventMapper& EventMapper() { return mapper; }
+
+private:
+    struct Libraries;
+    SdlBackend(MainLoop& loop, SdlBackendOptions options);
+    void PollEvents();
+
+    struct WindowCloser {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    struct RendererCloser {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    struct SurfaceCloser {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+
+    MainLoop& loop;
+    SdlBackendOptions options;
+    std::unique_ptr<Libraries> libraries;
+    std::unique_ptr<SDL_Window, WindowCloser> window;
+    std::unique_ptr<SDL_Surface, SurfaceCloser> target;  // headless: what the renderer draws into
+    std::unique_ptr<SDL_Renderer, RendererCloser> sdlRenderer;
+    std::unique_ptr<SdlFonts> fonts;
+    std::unique_ptr<SdlTextRenderer> text;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<TextMeasurerInstallation> measurerInstallation;
+    std::unique_ptr<AudioBackend> audio;
+    std::unique_ptr<AudioBackendInstallation> audioInstallation;
+    SdlEventMapper mapper;
+    DrawList drawList;
+    std::function<void(DrawList&)> drawListSource;
+    std::unique_ptr<SDL_Surface, SurfaceCloser> lastFrame;  // windowed: kept for the screenshot
+    bool frameDrawn = false;
+    bool finished = false;
+    LoopHook inputHook;
+    LoopHook drawHook;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The label fonts: Noto Sans Arabic for Persian (and digits, which it has), Noto Sans for Latin
+// letters and the punctuation the Arabic face lacks. Fonts are opened once per pixel size.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+enum class FontFace { Arabic, Latin };
+
+struct SdlFontFiles {
+    std::string arabicRegular;
+    std::string arabicBold;
+    std::string latinRegular;
+    std::string latinBold;
+
+    // Debian's fonts-noto-core.
+    static SdlFontFiles Default();
+};
+
+class SdlFonts {
+public:
+    // Opens every file once to check it; the error names the first file that fails.
+    [[nodiscard]] static std::unique_ptr<SdlFonts> Open(SdlFontFiles files, std::string& error);
+    ~SdlFonts();
+    SdlFonts(const SdlFonts&) = delete;
+    SdlFonts& operator=(const SdlFonts&) = delete;
+
+    // Never null once Open succeeded: sizes are clamped to 1..512 pixels.
+    TTF_Font* Get(FontFace face, bool bold, int pixelSize);
+
+    // The face a code point is drawn with. A character the previous face has stays in it, so
+    // spaces and punctuation do not split runs; otherwise the first face that has it, Arabic
+    // first; a character neither has falls to the Arabic face (and draws as its blank glyph).
+    FontFace FaceFor(char32_t codePoint, const FontFace* previous);
+    [[nodiscard]] bool Provides(FontFace face, char32_t codePoint);
+
+private:
+    explicit SdlFonts(SdlFontFiles files);
+    const std::string& FileOf(FontFace face, bool bold) const;
+
+    struct FontCloser {
+        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+    };
+    SdlFontFiles files;
+    std::map<std::tuple<FontFace, bool, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+    std::unordered_map<char32_t, bool> provided[2];  // per face; the same for every size and weight
+};

@@ -1,0 +1,362 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Console.h"
+#include "engine/render/FillGeometry.h"
+
+namespace {
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+SDL_Rect ToPixels(const DrawRect& r) {
+    const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
+    const int right = static_cast<int>(std::ceil(r.Right())), bottom = static_cast<int>(std::ceil(r.Bottom()));
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// Maps unit points of a sprite's (or rect's) destination to output pixels, rotated about the
+// pivot, and to texture coordinates of its source.
+struct QuadMapping {
+    DrawRect dest;  // output pixels
+    DrawPoint pivot;
+    float cosine = 1, sine = 0;
+    DrawRect source;  // texture coordinates 0..1
+    bool flipX = false, flipY = false;
+
+    QuadMapping(const DrawRect& outputDest, DrawPoint pivotUnit, float rotationDegrees)
+        : dest(outputDest), pivot{outputDest.x + pivotUnit.x * outputDest.width, outputDest.y + pivotUnit.y * outputDest.height} {
+        // Counter-clockwise on a y-down screen is a negative angle.
+        const double radians = -rotationDegrees * std::numbers::pi / 180.0;
+        cosine = static_cast<float>(std::cos(radians));
+        sine = static_cast<float>(std::sin(radians));
+    }
+
+    SDL_Vertex Vertex(DrawPoint unit, SDL_Color color) const {
+        const float x = dest.x + unit.x * dest.width - pivot.x, y = dest.y + unit.y * dest.height - pivot.y;
+        const float u = flipX ? 1 - unit.x : unit.x, v = flipY ? 1 - unit.y : unit.y;
+        return {{pivot.x + x * cosine - y * sine, pivot.y + x * sine + y * cosine},
+                color,
+                {source.x + u * source.width, source.y + v * source.height}};
+    }
+};
+
+void AddFan(const std::vector<DrawPoint>& fan, const QuadMapping& mapping, SDL_Color color,
+            std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    const int first = static_cast<int>(vertices.size());
+    for (const auto& point : fan) vertices.push_back(mapping.Vertex(point, color));
+    for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) {
+        indices.push_back(first);
+        indices.push_back(first + i);
+        indices.push_back(first + i + 1);
+    }
+}
+
+void AddQuad(const DrawRect& unit, const QuadMapping& mapping, SDL_Color color, std::vector<SDL_Vertex>& vertices,
+             std::vector<int>& indices) {
+    AddFan({{unit.x, unit.y}, {unit.Right(), unit.y}, {unit.Right(), unit.Bottom()}, {unit.x, unit.Bottom()}}, mapping,
+           color, vertices, indices);
+}
+
+// Nine pieces of a sliced image: corners keep their size, edges stretch one way, the centre
+// both. Borders shrink together when the image is drawn smaller than they are. A flipped image
+// mirrors the pieces as well as the pixels inside each.
+void AddSlicedPieces(const DrawBorder& b, float borderScale, const DrawRect& dest, const DrawRect& source,
+                     const QuadMapping& mapping, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    float left = b.left * borderScale, right = b.right * borderScale;
+    float top = b.top * borderScale, bottom = b.bottom * borderScale;
+    if (mapping.flipX) std::swap(left, right);
+    if (mapping.flipY) std::swap(top, bottom);
+    const float fitX = left + right > dest.width ? dest.width / (left + right) : 1;
+    const float fitY = top + bottom > dest.height ? dest.height / (top + bottom) : 1;
+    const float xs[4] = {0, left * fitX / dest.width, 1 - right * fitX / dest.width, 1};
+    const float ys[4] = {0, top * fitY / dest.height, 1 - bottom * fitY / dest.height, 1};
+    // Source cuts in texture coordinates, in the image's own (unflipped) order.
+    const float us[4] = {0, b.left / source.width, 1 - b.right / source.width, 1};
+    const float vs[4] = {0, b.top / source.height, 1 - b.bottom / source.height, 1};
+    const SDL_Color white{255, 255, 255, 255};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const DrawRect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            if (piece.Empty()) continue;
+            const int sourceColumn = mapping.flipX ? 2 - column : column;
+            const int sourceRow = mapping.flipY ? 2 - row : row;
+            QuadMapping pieceMapping = mapping;
+            pieceMapping.source = {mapping.source.x + us[sourceColumn] * mapping.source.width,
+                                   mapping.source.y + vs[sourceRow] * mapping.source.height,
+                                   (us[sourceColumn + 1] - us[sourceColumn]) * mapping.source.width,
+                                   (vs[sourceRow + 1] - vs[sourceRow]) * mapping.source.height};
+            const int first = static_cast<int>(vertices.size());
+            AddQuad(piece, mapping, white, vertices, indices);
+            // Positions come from the whole image's mapping; texture coordinates from the piece's.
+            const DrawPoint corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int i = 0; i < 4; ++i) vertices[first + i].tex_coord = pieceMapping.Vertex(corners[i], white).tex_coord;
+        }
+    }
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SdlTextRenderer& textRenderer)
+    : renderer(sdlRenderer), text(textRenderer) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [path, image] : images)
+        if (image.texture) SDL_DestroyTexture(image.texture);
+    for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc);
+}
+
+const SdlRenderer::Image* SdlRenderer::ImageFor(const std::string& path) {
+    auto [entry, added] = images.try_emplace(path);
+    if (added) {
+        if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+            entry->second.texture = SDL_CreateTextureFromSurface(renderer, surface);
+            entry->second.width = surface->w;
+            entry->second.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        if (entry->second.texture) {
+            SDL_SetTextureBlendMode(entry->second.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry->second.texture, SDL_ScaleModeLinear);
+        } else {
+            Console::Error("SdlRenderer: cannot load image \"" + path + "\": " + IMG_GetError());
+        }
+    }
+    return entry->second.texture ? &entry->second : nullptr;
+}
+
+SDL_Texture* SdlRenderer::DiscOfRadius(int radius) {
+    if (auto found = discs.find(radius); found != discs.end()) return found->second;
+    const int size = radius * 2;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < size; ++x) {
+            // Coverage of the pixel by the circle, from the distance of its centre.
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(radius);
+            const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(radius);
+            const float coverage = std::clamp(static_cast<float>(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            row[x] = (static_cast<Uint32>(std::lround(coverage * 255)) << 24) | 0xFFFFFF;
+        }
+    }
+    SDL_Texture* disc = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (disc) {
+        SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(disc, SDL_ScaleModeLinear);
+    }
+    discs.emplace(radius, disc);
+    return disc;
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    viewport = CanvasViewport::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight), list.canvasWidth,
+                                   list.canvasHeight);
+    clips.clear();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    const SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    for (const DrawCommand& command : list.Commands()) {
+        if (const auto* clip = std::get_if<DrawPushClip>(&command)) {
+            PushClip(clip->rect);
+            continue;
+        }
+        if (std::holds_alternative<DrawPopClip>(command)) {
+            PopClip();
+            continue;
+        }
+        // Everything inside an empty clip is invisible.
+        if (!clips.empty() && (clips.back().w == 0 || clips.back().h == 0)) continue;
+        if (const auto* sprite = std::get_if<DrawSprite>(&command)) {
+            DrawSpriteCommand(*sprite);
+        } else if (const auto* rect = std::get_if<DrawSolidRect>(&command)) {
+            DrawSolidRectCommand(*rect);
+        } else if (const auto* line = std::get_if<DrawLine>(&command)) {
+            DrawLineCommand(*line);
+        } else if (const auto* label = std::get_if<DrawText>(&command)) {
+            text.Draw(renderer, *label, viewport);
+        }
+    }
+    if (!clips.empty()) {
+        Console::Warning("SdlRenderer: a draw list ended with " + std::to_string(clips.size()) + " clip(s) still pushed");
+        clips.clear();
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+    text.EndFrame();
+}
+
+void SdlRenderer::PushClip(const DrawRect& rect) {
+    SDL_Rect clip = ToPixels(viewport.ToOutput(rect));
+    if (!clips.empty()) {
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&clip, &clips.back(), &inside)) inside = {clip.x, clip.y, 0, 0};
+        clip = inside;
+    }
+    clips.push_back(clip);
+    SDL_RenderSetClipRect(renderer, &clips.back());
+}
+
+void SdlRenderer::PopClip() {
+    if (clips.empty()) {
+        Console::Warning("SdlRenderer: PopClip without a PushClip");
+        return;
+    }
+    clips.pop_back();
+    SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
+}
+
+void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
+    if (sprite.color.a <= 0 || sprite.dest.Empty()) return;
+    const Image* image = ImageFor(sprite.image);
+    if (!image) return;
+    const float imageWidth = static_cast<float>(image->width), imageHeight = static_cast<float>(image->height);
+    DrawRect source = sprite.source.Empty() ? DrawRect{0, 0, imageWidth, imageHeight} : sprite.source;
+    const SDL_Color color = ToSdl(sprite.color);
+    SDL_SetTextureColorMod(image->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(image->texture, color.a);
+    const DrawRect dest = viewport.ToOutput(sprite.dest);
+
+    const bool radial = sprite.fill.method == FillMethod::Radial360;
+    const bool sliced = !sprite.slice.Empty() && !radial;
+    if (radial || sliced) {
+        QuadMapping mapping(dest, sprite.pivot, sprite.rotationDegrees);
+        mapping.source = {source.x / imageWidth, source.y / imageHeight, source.width / imageWidth,
+                          source.height / imageHeight};
+        mapping.flipX = sprite.flipX;
+        mapping.flipY = sprite.flipY;
+        vertices.clear();
+        indices.clear();
+        if (radial) {
+            // The texture's modulation carries the colour.
+            AddFan(RadialFillFan(sprite.fill), mapping, SDL_Color{255, 255, 255, 255}, vertices, indices);
+        } else {
+            AddSlicedPieces(sprite.slice, sprite.sliceScale * viewport.scale, dest, source, mapping, vertices, indices);
+        }
+        if (!indices.empty())
+            SDL_RenderGeometry(renderer, image->texture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+        return;
+    }
+
+    // Horizontal and vertical fills cut the destination and the matching part of the source.
+    const DrawRect shown = LinearFillRect(sprite.fill);
+    if (shown.Empty()) return;
+    const float u0 = sprite.flipX ? 1 - shown.Right() : shown.x;
+    const float v0 = sprite.flipY ? 1 - shown.Bottom() : shown.y;
+    const SDL_Rect sourcePixels{static_cast<int>(std::lround(source.x + u0 * source.width)),
+                                static_cast<int>(std::lround(source.y + v0 * source.height)),
+                                std::max(1, static_cast<int>(std::lround(shown.width * source.width))),
+                                std::max(1, static_cast<int>(std::lround(shown.height * source.height)))};
+    const SDL_FRect destPixels{dest.x + shown.x * dest.width, dest.y + shown.y * dest.height, shown.width * dest.width,
+                               shown.height * dest.height};
+    const SDL_FPoint center{sprite.pivot.x * dest.width - shown.x * dest.width,
+                            sprite.pivot.y * dest.height - shown.y * dest.height};
+    const int flip = (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (sprite.rotationDegrees == 0 && flip == 0) {
+        SDL_RenderCopyF(renderer, image->texture, &sourcePixels, &destPixels);
+    } else {
+        SDL_RenderCopyExF(renderer, image->texture, &sourcePixels, &destPixels, -sprite.rotationDegrees, &center,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void SdlRenderer::DrawSolidRectCommand(const DrawSolidRect& rect) {
+    if (rect.color.a <= 0 || rect.rect.Empty()) return;
+    const DrawRect dest = viewport.ToOutput(rect.rect);
+    const SDL_Color color = ToSdl(rect.color);
+    if (rect.fill.method == FillMethod::Radial360) {
+        QuadMapping mapping(dest, {0.5f, 0.5f}, 0);
+        vertices.clear();
+        indices.clear();
+        AddFan(RadialFillFan(rect.fill), mapping, color, vertices, indices);
+        if (!indices.empty())
+            SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        return;
+    }
+    const DrawRect shown = LinearFillRect(rect.fill);
+    if (shown.Empty()) return;
+    const DrawRect part{dest.x + shown.x * dest.width, dest.y + shown.y * dest.height, shown.width * dest.width,
+                        shown.height * dest.height};
+    if (rect.cornerRadius <= 0) {
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        const SDL_FRect pixels{part.x, part.y, part.width, part.height};
+        SDL_RenderFillRectF(renderer, &pixels);
+        return;
+    }
+    // A filled rounded rect keeps its corners: draw the whole shape clipped to the shown part.
+    const bool cut = shown.width < 1 || shown.height < 1;
+    if (cut) PushClip({(part.x - viewport.offsetX) / viewport.scale, (part.y - viewport.offsetY) / viewport.scale,
+                       part.width / viewport.scale, part.height / viewport.scale});
+    DrawRounded(dest, rect.cornerRadius * viewport.scale, rect.color);
+    if (cut) PopClip();
+}
+
+void SdlRenderer::DrawRounded(const DrawRect& dest, float radius, Color color) {
+    const SDL_Color c = ToSdl(color);
+    const float r = std::min({radius, dest.width / 2, dest.height / 2});
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_Texture* disc = r >= 1 ? DiscOfRadius(static_cast<int>(std::ceil(r))) : nullptr;
+    if (!disc) {
+        const SDL_FRect all{dest.x, dest.y, dest.width, dest.height};
+        SDL_RenderFillRectF(renderer, &all);
+        return;
+    }
+    const int discRadius = static_cast<int>(std::ceil(r));
+    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(disc, c.a);
+    for (int corner = 0; corner < 4; ++corner) {
+        const bool right = corner == 1 || corner == 2, bottom = corner >= 2;
+        const SDL_Rect source{right ? discRadius : 0, bottom ? discRadius : 0, discRadius, discRadius};
+        const SDL_FRect target{right ? dest.Right() - r : dest.x, bottom ? dest.Bottom() - r : dest.y, r, r};
+        SDL_RenderCopyF(renderer, disc, &source, &target);
+    }
+    // The cross between the corners, in three pieces that do not overlap (overlaps would show
+    // through a translucent colour).
+    const SDL_FRect bands[3] = {{dest.x + r, dest.y, dest.width - 2 * r, dest.height},
+                                {dest.x, dest.y + r, r, dest.height - 2 * r},
+                                {dest.Right() - r, dest.y + r, r, dest.height - 2 * r}};
+    for (const auto& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRectF(renderer, &band);
+}
+
+void SdlRenderer::DrawLineCommand(const DrawLine& line) {
+    if (line.color.a <= 0 || line.width <= 0) return;
+    const DrawPoint from = viewport.ToOutput(line.from), to = viewport.ToOutput(line.to);
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0) return;
+    const float half = line.width * viewport.scale / 2;
+    const float nx = -dy / length * half, ny = dx / length * half;
+    const SDL_Color color = ToSdl(line.color);
+    const SDL_Vertex quad[4] = {{{from.x + nx, from.y + ny}, color, {0, 0}},
+                                {{to.x + nx, to.y + ny}, color, {0, 0}},
+                                {{to.x - nx, to.y - ny}, color, {0, 0}},
+                                {{from.x - nx, from.y - ny}, color, {0, 0}}};
+    static constexpr int QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, quad, 4, QuadIndices, 6);
+}
+
+SDL_Surface* SdlRenderer::ReadPixels() const {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}

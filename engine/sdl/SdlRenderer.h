@@ -1,0 +1,55 @@
+#pragma once
+// Draws a DrawList with an SDL renderer: the canvas scaled to fit the output, commands in
+// order, clips as a stack. Images are loaded from their path once and kept; an image that
+// cannot be loaded is logged once and drawn as nothing.
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/sdl/CanvasViewport.h"
+#include "engine/sdl/SdlTextRenderer.h"
+
+class SdlRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, SdlTextRenderer& text);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears the output and draws the list; presenting is the caller's.
+    void Draw(const DrawList& list);
+    // The pixels of the output as drawn so far (ARGB8888; the caller frees it), or null.
+    [[nodiscard]] SDL_Surface* ReadPixels() const;
+
+    const CanvasViewport& Viewport() const { return viewport; }
+    SDL_Renderer* Renderer() const { return renderer; }
+    size_t CachedImages() const { return images.size(); }
+
+private:
+    struct Image {
+        SDL_Texture* texture = nullptr;  // null: failed to load (logged once)
+        int width = 0;
+        int height = 0;
+    };
+    const Image* ImageFor(const std::string& path);
+    SDL_Texture* DiscOfRadius(int radius);
+
+    void DrawSpriteCommand(const DrawSprite& sprite);
+    void DrawSolidRectCommand(const DrawSolidRect& rect);
+    void DrawLineCommand(const DrawLine& line);
+    void DrawRounded(const DrawRect& outputRect, float radius, Color color);
+    void PushClip(const DrawRect& rect);
+    void PopClip();
+
+    SDL_Renderer* renderer;
+    SdlTextRenderer& text;
+    CanvasViewport viewport;
+    std::unordered_map<std::string, Image> images;
+    std::unordered_map<int, SDL_Texture*> discs;
+    std::vector<SDL_Rect> clips;
+    std::vector<SDL_Vertex> vertices;  // reused for geometry
+    std::vector<int> indices;
+};

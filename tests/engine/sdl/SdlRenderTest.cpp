@@ -1,0 +1,307 @@
+// The frame as a player sees it: Persian labels right-aligned with joined letters, images,
+// a button and a world sprite, drawn headless and written to PNG.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "SdlTestSupport.h"
+#include "engine/Console.h"
+
+using namespace sdltest;
+
+namespace {
+
+const Color Background = Color::FromRGBA8(20, 30, 60);
+const Color SpriteRed = Color::FromRGBA8(220, 40, 40);
+const Color SpriteMark = Color::FromRGBA8(40, 220, 40);
+const Color ButtonBlue = Color::FromRGBA8(40, 120, 230);
+const Color PanelGray = Color::FromRGBA8(120, 120, 120);
+
+constexpr const char* OfflineLabel = "بازی آفلاین ۱۲۳ با ربات";
+constexpr const char* LevelLabel = "سطح 12 - Level";
+
+// Inserts a zero-width non-joiner between every two code points: the same letters, drawn in
+// their separate forms.
+std::string Unjoined(const std::string& text) {
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+        if (!out.empty()) out += "\u200C";
+        const size_t start = pos;
+        ++pos;
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+        out += text.substr(start, pos - start);
+    }
+    return out;
+}
+
+DrawText Label(std::string text, DrawRect rect, float fontSize = 64) {
+    DrawText label;
+    label.text = std::move(text);
+    label.rect = rect;
+    label.style.fontSize = fontSize;
+    label.color = Color::White();
+    label.hAlign = TextHAlign::Right;
+    label.vAlign = TextVAlign::Middle;
+    return label;
+}
+
+// A 400 x 400 canvas drawn 1:1 on a 400 x 400 output.
+DrawList SquareList() {
+    DrawList list;
+    list.canvasWidth = 400;
+    list.canvasHeight = 400;
+    list.clearColor = Background;
+    return list;
+}
+
+struct Probe {
+    int x, y;
+    Color expected;
+};
+
+void ExpectProbes(SDL_Surface* frame, const std::vector<Probe>& probes, int tolerance) {
+    for (const auto& probe : probes) {
+        SCOPED_TRACE(testing::Message() << "at " << probe.x << "," << probe.y);
+        EXPECT_TRUE(Near(PixelAt(frame, probe.x, probe.y), probe.expected, tolerance));
+    }
+}
+
+class SdlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A 64 x 64 sprite, red with a green top-left quarter, so its placement and flips show.
+        spritePath = folder.File("sprite.png");
+        WritePng(spritePath, 64, 64, [](int x, int y) { return x < 32 && y < 32 ? SpriteMark : SpriteRed; });
+    }
+
+    // The game's start screen in miniature.
+    DrawList StartScreen() const {
+        DrawList list;
+        list.clearColor = Background;
+        // A world sprite, already projected: its 64-unit square lands at (700, 1400), 128 px a side.
+        DrawSprite world;
+        world.image = spritePath;
+        world.dest = {700, 1400, 128, 128};
+        list.Add(world);
+        list.Add(DrawSolidRect{{60, 200, 960, 500}, PanelGray, 40});  // the panel image behind the texts
+        list.Add(Label(OfflineLabel, offlineRect));
+        list.Add(Label(LevelLabel, levelRect));
+        list.Add(DrawSolidRect{buttonRect, ButtonBlue, 30});  // the button
+        DrawText buttonLabel = Label("شروع", buttonRect, 56);
+        buttonLabel.hAlign = TextHAlign::Center;
+        list.Add(buttonLabel);
+        return list;
+    }
+
+    TempFolder folder;
+    std::string spritePath;
+    const DrawRect offlineRect{100, 260, 880, 120};
+    const DrawRect levelRect{100, 420, 880, 120};
+    const DrawRect buttonRect{340, 900, 400, 140};
+};
+
+TEST_F(SdlRenderTest, StartScreenDrawsRightAlignedJoinedTextAndTheSpriteWhereItWasPlaced) {
+    const char* keep = std::getenv("PEMTAR_RENDER_DIR");  // to look at the frame by hand
+    const std::string png = keep ? std::string(keep) + "/start-screen.png" : folder.File("start-screen.png");
+    Headless headless(1080, 1920, png);
+    headless.backend->SetDrawListSource([&](DrawList& list) { list = StartScreen(); });
+    headless.loop.Run(5);
+    ASSERT_TRUE(headless.backend->Finish());
+
+    Surface frame(IMG_Load(png.c_str()));
+    ASSERT_TRUE(frame) << IMG_GetError();
+    ASSERT_EQ(frame->w, 1080);
+    ASSERT_EQ(frame->h, 1920);
+
+    // Both labels hug the right edge of their rects and leave the left side empty.
+    for (const DrawRect& rect : {offlineRect, levelRect}) {
+        const SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
+                            static_cast<int>(rect.height)};
+        const auto ink = InkBounds(frame.get(), area, PanelGray);
+        ASSERT_TRUE(ink);
+        EXPECT_GE(ink->right, static_cast<int>(rect.Right()) - 12);
+        EXPECT_GT(ink->left, static_cast<int>(rect.x) + 150);
+    }
+
+    // The sprite's square is where the list put it, top-left quarter marked, edges sharp.
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 700 + 16, 1400 + 16), SpriteMark));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 700 + 100, 1400 + 100), SpriteRed));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 700 - 3, 1400 + 64), Background));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 700 + 131, 1400 + 64), Background));
+    // The button's label sits inside the button, centred.
+    const auto buttonInk = InkBounds(frame.get(), {340, 900, 400, 140}, ButtonBlue);
+    ASSERT_TRUE(buttonInk);
+    EXPECT_NEAR((buttonInk->left + buttonInk->right) / 2.0, 540, 6);
+}
+
+TEST_F(SdlRenderTest, PersianLettersJoinSoTheLineIsNarrowerThanItsSeparateLetters) {
+    Headless headless;
+    for (const std::string text : {OfflineLabel, LevelLabel}) {
+        SCOPED_TRACE(text);
+        DrawList list;
+        list.clearColor = Background;
+        list.Add(Label(text, {0, 100, 1080, 150}));
+        list.Add(Label(Unjoined(text), {0, 400, 1080, 150}));
+        Surface frame = headless.Draw(list);
+        const auto joined = InkBounds(frame.get(), {0, 100, 1080, 150}, Background);
+        const auto separate = InkBounds(frame.get(), {0, 400, 1080, 150}, Background);
+        ASSERT_TRUE(joined && separate);
+        EXPECT_LT(joined->Width(), separate->Width() * 0.97) << joined->Width() << " vs " << separate->Width();
+    }
+}
+
+TEST_F(SdlRenderTest, CanvasScalesToFitTheOutputWithBarsWhereTheShapesDiffer) {
+    struct Case {
+        std::string name;
+        int width, height;
+        float scale, offsetX, offsetY;
+    };
+    const std::vector<Case> cases = {
+        {"reference size", 1080, 1920, 1, 0, 0},
+        {"the window's half size", 540, 960, 0.5f, 0, 0},
+        {"wide output: bars left and right", 1080, 960, 0.5f, 270, 0},
+        {"tall output: bars above and below", 540, 1200, 0.5f, 0, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless headless(c.width, c.height);
+        DrawList list;
+        list.clearColor = Background;
+        list.Add(DrawSolidRect{{200, 400, 400, 600}, ButtonBlue});
+        Surface frame = headless.Draw(list);
+        const auto ink = InkBounds(frame.get(), {0, 0, c.width, c.height}, Background);
+        ASSERT_TRUE(ink);
+        EXPECT_NEAR(ink->left, c.offsetX + 200 * c.scale, 1);
+        EXPECT_NEAR(ink->top, c.offsetY + 400 * c.scale, 1);
+        EXPECT_NEAR(ink->Width(), 400 * c.scale, 1);
+    }
+}
+
+TEST_F(SdlRenderTest, ShapesFillsClipsAndLinesCoverThePixelsTheyName) {
+    Headless headless(400, 400);
+    struct Case {
+        std::string name;
+        std::function<void(DrawList&)> draw;
+        std::vector<Probe> probes;
+    };
+    const Color white = Color::White();
+    const std::vector<Case> cases = {
+        {"a plain rect",
+         [](DrawList& l) { l.Add(DrawSolidRect{{100, 100, 200, 200}, Color::White()}); },
+         {{150, 150, white}, {99, 150, Background}, {301, 150, Background}}},
+        {"a rounded rect leaves its corners",
+         [](DrawList& l) { l.Add(DrawSolidRect{{100, 100, 200, 200}, Color::White(), 50}); },
+         {{103, 103, Background}, {296, 296, Background}, {200, 102, white}, {102, 200, white}, {200, 200, white}}},
+        {"half alpha blends with what is below",
+         [](DrawList& l) { l.Add(DrawSolidRect{{100, 100, 200, 200}, Color(1, 1, 1, 0.5f)}); },
+         {{150, 150, Color::Lerp(Background, white, 0.5f)}}},
+        {"a horizontal fill from the right",
+         [](DrawList& l) {
+             l.Add(DrawSolidRect{{100, 100, 200, 200}, Color::White(), 0, {FillMethod::Horizontal, 0.25f, 1}});
+         },
+         {{290, 200, white}, {240, 200, Background}}},
+        {"a radial half from the top, clockwise, is the right half",
+         [](DrawList& l) {
+             l.Add(DrawSolidRect{{100, 100, 200, 200}, Color::White(), 0, {FillMethod::Radial360, 0.5f, 2, true}});
+         },
+         {{250, 150, white}, {250, 250, white}, {150, 150, Background}, {150, 250, Background}}},
+        {"a clip hides what is outside it, nested clips intersect",
+         [](DrawList& l) {
+             l.Add(DrawPushClip{{0, 0, 200, 400}});
+             l.Add(DrawPushClip{{100, 0, 300, 150}});
+             l.Add(DrawSolidRect{{0, 0, 400, 400}, Color::White()});
+             l.Add(DrawPopClip{});
+             l.Add(DrawPopClip{});
+             l.Add(DrawSolidRect{{350, 350, 50, 50}, Color::White()});  // after the pops: unclipped
+         },
+         {{150, 100, white}, {50, 100, Background}, {250, 100, Background}, {150, 200, Background},
+          {375, 375, white}}},
+        {"a thick line",
+         [](DrawList& l) { l.Add(DrawLine{{50, 200}, {350, 200}, 20, Color::White()}); },
+         {{200, 200, white}, {200, 193, white}, {200, 215, Background}, {40, 200, Background}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = SquareList();
+        c.draw(list);
+        ExpectProbes(headless.Draw(list).get(), c.probes, 4);
+    }
+}
+
+TEST_F(SdlRenderTest, SpritesFlipRotateSliceAndCrop) {
+    Headless headless(400, 400);
+    // A 64 x 64 nine-slice frame: 8-pixel green border around a red centre.
+    const std::string framePath = folder.File("frame.png");
+    WritePng(framePath, 64, 64, [](int x, int y) { return x < 8 || y < 8 || x >= 56 || y >= 56 ? SpriteMark : SpriteRed; });
+    struct Case {
+        std::string name;
+        DrawSprite sprite;
+        std::vector<Probe> probes;
+    };
+    DrawSprite plain;
+    plain.image = spritePath;
+    plain.dest = {100, 100, 200, 200};
+    DrawSprite flipped = plain;
+    flipped.flipX = true;
+    DrawSprite rotated = plain;
+    rotated.rotationDegrees = 90;  // counter-clockwise: the marked top-left goes to the bottom-left
+    DrawSprite sliced = plain;
+    sliced.image = framePath;
+    sliced.slice = {8, 8, 8, 8};
+    DrawSprite cropped = plain;
+    cropped.fill = {FillMethod::Horizontal, 0.5f, 1};  // the right half only
+    DrawSprite part = plain;
+    part.source = {0, 0, 32, 32};  // only the marked quarter
+    const std::vector<Case> cases = {
+        {"plain: marked top-left", plain, {{120, 120, SpriteMark}, {280, 120, SpriteRed}, {120, 280, SpriteRed}}},
+        {"flipped: marked top-right", flipped, {{280, 120, SpriteMark}, {120, 120, SpriteRed}}},
+        {"rotated a quarter turn counter-clockwise", rotated, {{120, 280, SpriteMark}, {120, 120, SpriteRed}}},
+        {"sliced: borders keep their 8 pixels", sliced,
+         {{104, 200, SpriteMark}, {112, 200, SpriteRed}, {200, 104, SpriteMark}, {200, 200, SpriteRed},
+          {295, 200, SpriteMark}}},
+        {"cropped by a fill: the left half is gone", cropped,
+         {{120, 120, Background}, {280, 120, SpriteRed}, {280, 280, SpriteRed}}},
+        {"a source rect picks part of the image", part, {{120, 120, SpriteMark}, {280, 280, SpriteMark}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = SquareList();
+        list.Add(c.sprite);
+        ExpectProbes(headless.Draw(list).get(), c.probes, 12);
+    }
+}
+
+TEST_F(SdlRenderTest, AMissingImageIsLoggedOnceAndDrawsNothing) {
+    Headless headless(400, 400);
+    ConsoleCapture console;
+    DrawList list = SquareList();
+    DrawSprite missing;
+    missing.image = folder.File("no-such.png");
+    missing.dest = {0, 0, 400, 400};
+    list.Add(missing);
+    Surface first = headless.Draw(list);
+    Surface second = headless.Draw(list);
+    EXPECT_FALSE(InkBounds(second.get(), {0, 0, 400, 400}, Background));
+    int errors = 0;
+    for (const auto& line : console.Lines()) errors += line.text.find("no-such.png") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(SdlRenderTest, UnbalancedClipsAreRepairedAndLogged) {
+    Headless headless(400, 400);
+    ConsoleCapture console;
+    DrawList list = SquareList();
+    list.Add(DrawPopClip{});
+    list.Add(DrawPushClip{{0, 0, 10, 10}});
+    Surface first = headless.Draw(list);
+    EXPECT_TRUE(console.Contains("PopClip without a PushClip"));
+    EXPECT_TRUE(console.Contains("still pushed"));
+    // The next frame starts unclipped.
+    DrawList next = SquareList();
+    next.Add(DrawSolidRect{{300, 300, 50, 50}, Color::White()});
+    Surface second = headless.Draw(next);
+    EXPECT_TRUE(Near(PixelAt(second.get(), 320, 320), Color::White()));
+}
+
+}  // namespace
