@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ protected:
 
 private:
     void Note(const char* what) {
-        log->push_back((tag.empty() ? GetGameObject().Name() : tag) + "." + what);
+        if (log) log->push_back((tag.empty() ? GetGameObject().Name() : tag) + "." + what);
     }
     Log* log;
     std::string tag;
@@ -155,6 +156,182 @@ TEST_F(SceneFixture, RoutineStopsWhenHiddenAndStartsAfreshWhenShownAgain) {
     loop.RunUntil([&] { return second.IsCompleted(); }, 120);
     EXPECT_TRUE(second.IsCompletedSuccessfully());
     EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(SceneFixture, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
+    auto& spawner = scene.CreateObject("spawner");
+    auto& s = spawner.AddComponent<Recorder>(&log);
+    Frames(1);
+    log.clear();
+    s.onUpdate = [&] {
+        s.onUpdate = nullptr;
+        scene.CreateObject("late").AddComponent<Recorder>(&log);
+    };
+    Frames(2);
+    EXPECT_EQ(log, (Log{"spawner.update", "late.created", "late.enabled", "late.start", "spawner.update",
+                        "late.update"}));
+}
+
+TEST_F(SceneFixture, DestroyingOneComponentLeavesTheRestOfTheObject) {
+    auto& obj = scene.CreateObject("obj");
+    auto& first = obj.AddComponent<Recorder>(&log, "first");
+    obj.AddComponent<Recorder>(&log, "second");
+    Frames(1);
+    log.clear();
+    Component::Destroy(&first);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"first.update", "second.update", "first.disabled", "first.destroyed"}));
+    ASSERT_EQ(obj.ComponentCount(), 1u);
+    EXPECT_EQ(obj.GetComponentAt(0), obj.GetComponent<Recorder>());
+}
+
+TEST_F(SceneFixture, NeverActivatedComponentGetsNoCallbacksWhenDestroyed) {
+    auto& hidden = scene.CreateObject("hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Recorder>(&log);
+    hidden.Destroy();
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneFixture, CreationBatchWaitsUntilTheWholeTemplateIsBuilt) {
+    struct Reader : Component {
+        int seenChildren = -1;
+        int field = 0;
+        int seenField = -1;
+        void OnCreated() override {
+            seenChildren = static_cast<int>(GetGameObject().ChildCount());
+            seenField = field;
+        }
+    };
+    Reader* reader = nullptr;
+    {
+        auto batch = scene.DeferCreation();
+        auto& root = scene.CreateObject("Popup(Clone)");
+        reader = &root.AddComponent<Reader>();
+        root.CreateChild("Title").AddComponent<Recorder>(&log);
+        root.CreateChild("Body");
+        reader->field = 42;  // what the builder sets
+        EXPECT_EQ(reader->seenChildren, -1);
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(reader->seenChildren, 2);
+    EXPECT_EQ(reader->seenField, 42);
+    EXPECT_EQ(log, (Log{"Title.created", "Title.enabled"}));
+}
+
+TEST_F(SceneFixture, CallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        void OnUpdate() override { throw std::runtime_error("broken"); }
+    };
+    scene.CreateObject("faulty").AddComponent<Faulty>();
+    scene.CreateObject("fine").AddComponent<Recorder>(&log);
+    ConsoleCapture console;
+    Frames(1);
+    EXPECT_TRUE(console.Contains("\"faulty\" OnUpdate threw: broken"));
+    EXPECT_EQ(log, (Log{"fine.created", "fine.enabled", "fine.start", "fine.update"}));
+}
+
+TEST_F(SceneFixture, TeardownCallbacksMayChangeTheTreeBeingDestroyed) {
+    struct Meddler : Component {
+        GameObject* other = nullptr;
+        void OnDisabled() override {
+            if (other) other->Destroy();
+            other = nullptr;
+        }
+        void OnDestroyed() override {
+            // Children added to an object on its way out go with it, torn down like the rest.
+            GetGameObject().CreateChild("orphan").AddComponent<Recorder>(nullptr);
+            GetGameObject().SetActive(true);
+        }
+    };
+    auto& doomed = scene.CreateObject("doomed");
+    auto& other = scene.CreateObject("other");
+    other.AddComponent<Recorder>(&log);
+    doomed.CreateChild("child").AddComponent<Recorder>(&log);
+    doomed.AddComponent<Meddler>().other = &other;
+    Frames(1);
+    log.clear();
+    WeakRef<GameObject> weakDoomed(doomed), weakOther(other);
+    doomed.Destroy();
+    Frames(1);
+    EXPECT_FALSE(weakDoomed);
+    EXPECT_FALSE(weakOther);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_EQ(log, (Log{"other.update", "child.update", "child.disabled", "child.destroyed", "other.disabled",
+                        "other.destroyed"}));
+}
+
+TEST_F(SceneFixture, FindWalksPathsOfChildNames) {
+    auto& canvas = scene.CreateObject("Canvas");
+    auto& top = canvas.CreateChild("Top");
+    auto& avatar = top.CreateChild("Avatar");
+    top.CreateChild("Avatar");  // a second of the same name is not reached by path
+    auto& frame = avatar.CreateChild("Frame");
+    struct Case {
+        const char* name;
+        const GameObject* from;
+        const char* path;
+        const GameObject* found;
+    };
+    const Case cases[] = {
+        {"one level", &canvas, "Top", &top},
+        {"several levels", &canvas, "Top/Avatar/Frame", &frame},
+        {"first of a name", &top, "Avatar", &avatar},
+        {"missing step", &canvas, "Top/Nothing/Frame", nullptr},
+        {"empty path", &canvas, "", nullptr},
+        {"doubled slash", &canvas, "Top//Avatar", &avatar},
+        {"not below itself", &top, "Top", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.from->Find(c.path), c.found);
+    }
+    EXPECT_EQ(scene.Find("Canvas/Top/Avatar/Frame"), &frame);
+    EXPECT_EQ(scene.Find("Canvas"), &canvas);
+    EXPECT_EQ(canvas.FindDescendant("Frame"), &frame);
+}
+
+TEST_F(SceneFixture, SetParentKeepsTheWorldPlacementAndRefusesCycles) {
+    auto& a = scene.CreateObject("a");
+    a.SetLocalPosition({10, 0});
+    a.SetLocalEulerAngles({0, 0, 90});
+    a.SetLocalScale({2, 2, 1});
+    auto& b = scene.CreateObject("b");
+    b.SetLocalPosition({10, 4});
+    ASSERT_TRUE(b.SetParent(&a));
+    EXPECT_NEAR(b.Position().x, 10, 1e-4f);
+    EXPECT_NEAR(b.Position().y, 4, 1e-4f);
+    EXPECT_NEAR(b.LocalPosition().x, 2, 1e-4f);  // 4 up is 2 along a's turned, doubled x axis
+    EXPECT_NEAR(b.LocalPosition().y, 0, 1e-4f);
+    EXPECT_NEAR(b.LocalScale().x, 0.5f, 1e-6f);
+    EXPECT_NEAR(b.EulerAngles().z, 0, 1e-4f);
+
+    ConsoleCapture console;
+    EXPECT_FALSE(a.SetParent(&b));
+    EXPECT_TRUE(console.Contains("SetParent refused"));
+    EXPECT_EQ(a.Parent(), nullptr);
+
+    // Moving under an inactive parent hides it.
+    b.AddComponent<Recorder>(&log);
+    auto& hidden = scene.CreateObject("hidden");
+    hidden.SetActive(false);
+    b.SetParent(&hidden, false);
+    EXPECT_FALSE(b.ActiveInHierarchy());
+    EXPECT_EQ(log, (Log{"b.created", "b.enabled", "b.disabled"}));
+}
+
+TEST_F(SceneFixture, ResetDestroysAllButTheRootsThatSurviveIt) {
+    auto& coordinator = scene.CreateObject("ClientCoordinator");
+    coordinator.SetSurvivesSceneReset(true);
+    coordinator.CreateChild("kept child");
+    scene.CreateObject("screen").CreateChild("button");
+    scene.Reset();
+    Frames(1);
+    EXPECT_EQ(scene.RootCount(), 1u);
+    EXPECT_EQ(scene.GetRoot(0), &coordinator);
+    EXPECT_EQ(scene.ObjectCount(), 2u);
 }
 
 }  // namespace
