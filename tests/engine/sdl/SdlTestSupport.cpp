@@ -9,6 +9,15 @@
 
 namespace sdltest {
 
+namespace {
+// SDL's dummy drivers, for runs outside ctest too; a driver set from outside is kept.
+const bool DriversChosen = [] {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+}  // namespace
+
 TempFolder::TempFolder() {
     static std::atomic<int> counter = 0;
     path = std::filesystem::temp_directory_path() /

@@ -1,0 +1,130 @@
+// The backend as the app uses it: frames drawn from the draw-list source, the last one written
+// to PNG, the text measurer and the audio backend installed for its lifetime, SDL's events
+// reaching the engine's input.
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "SdlTestSupport.h"
+#include "engine/Console.h"
+#include "engine/input/Input.h"
+
+using namespace sdltest;
+
+namespace {
+
+TEST(SdlBackendTest, HeadlessFramesWriteTheLastOneToPng) {
+    TempFolder folder;
+    const std::string png = folder.File("out.png");
+    Headless headless(1080, 1920, png);
+    int frames = 0;
+    headless.backend->SetDrawListSource([&](DrawList& list) {
+        // The list comes cleared each frame; only the last frame's colour may show.
+        EXPECT_TRUE(list.Empty());
+        ++frames;
+        list.clearColor = frames == 5 ? Color::Green() : Color::Red();
+        list.Add(DrawSolidRect{{0, 0, 10, 10}, Color::Blue()});
+    });
+    headless.loop.Run(5);
+    EXPECT_EQ(frames, 5);
+    ASSERT_TRUE(headless.backend->Finish());
+    EXPECT_TRUE(headless.backend->Finish());  // once only; later calls have nothing to do
+
+    Surface image(IMG_Load(png.c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->w, 1080);
+    EXPECT_EQ(image->h, 1920);
+    EXPECT_TRUE(Near(PixelAt(image.get(), 500, 500), Color::Green()));
+    EXPECT_TRUE(Near(PixelAt(image.get(), 5, 5), Color::Blue()));
+}
+
+TEST(SdlBackendTest, AScreenshotThatCannotBeWrittenFailsWithALogLine) {
+    TempFolder folder;
+    struct Case {
+        std::string name;
+        std::string path;
+        int frames;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"no frame drawn yet", folder.File("early.png"), 0, "no frame drawn yet"},
+        {"a folder that does not exist", folder.File("missing/folder/out.png"), 1, "cannot write the screenshot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless headless(100, 100);
+        headless.loop.Run(c.frames);
+        ConsoleCapture console;
+        EXPECT_FALSE(headless.backend->WriteScreenshot(c.path));
+        EXPECT_TRUE(console.Contains(c.logged));
+    }
+}
+
+TEST(SdlBackendTest, InstallsTheRealMeasurerAndAudioForItsLifetime) {
+    TextMeasurer* before = &TextMeasurer::Current();
+    AudioBackend* audioBefore = &AudioBackend::Current();
+    {
+        MainLoop loop(std::make_unique<VirtualClock>());
+        SdlBackendOptions options;
+        options.headless = true;
+        options.headlessWidth = options.headlessHeight = 64;
+        auto created = SdlBackend::Create(loop, options);
+        ASSERT_TRUE(created.backend) << created.error;
+        EXPECT_EQ(&TextMeasurer::Current(), &created.backend->Measurer());
+        // Tests run with SDL's dummy audio driver, which opens like a device.
+        EXPECT_TRUE(AudioBackend::Current().HasDevice());
+        EXPECT_EQ(loop.TargetFrameRate(), 60);
+    }
+    EXPECT_EQ(&TextMeasurer::Current(), before);
+    EXPECT_EQ(&AudioBackend::Current(), audioBefore);
+}
+
+TEST(SdlBackendTest, MissingFontsAreAClearErrorNotACrash) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    SdlBackendOptions options;
+    options.headless = true;
+    options.audio = false;
+    options.fonts.latinBold = "/nonexistent/font.ttf";
+    auto created = SdlBackend::Create(loop, options);
+    EXPECT_FALSE(created.backend);
+    EXPECT_NE(created.error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+// A window on SDL's dummy video driver: the same drawing, plus events from SDL's queue.
+TEST(SdlBackendTest, WindowedFramesTakeSdlEventsIntoTheEnginesInput) {
+    TempFolder folder;
+    MainLoop loop(std::make_unique<VirtualClock>());
+    SdlBackendOptions options;
+    options.audio = false;
+    options.screenshotPath = folder.File("window.png");
+    auto created = SdlBackend::Create(loop, options);
+    ASSERT_TRUE(created.backend) << created.error;
+    InputSystem input(&loop);  // after the backend, so the frame's events are polled first
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 270;
+    press.button.y = 240;  // a quarter down the 540 x 960 window
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    loop.RunFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 540);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 1440);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    loop.RunFrame();
+    EXPECT_TRUE(loop.QuitRequested());
+
+    ASSERT_TRUE(created.backend->Finish());
+    Surface image(IMG_Load(options.screenshotPath.c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->w, 540);
+    EXPECT_EQ(image->h, 960);
+}
+
+}  // namespace
