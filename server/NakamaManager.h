@@ -5,15 +5,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "board/PlayerID.h"
 #include "economy/EconomyCategoryType.h"
 #include "economy/StoreItem.h"
+#include "engine/Task.h"
 #include "framework/IService.h"
 #include "server/NakamaUserData.h"
 #include "server/Wallet.h"
+#include "social/FriendStatus.h"
+
+class NakamaSocket;
 
 class NakamaManager : public IService {
 public:
@@ -35,6 +40,7 @@ public:
 
     // ---- Connection and player ----------------------------------------------------------------
     bool IsConnected = false;
+    std::shared_ptr<NakamaSocket> socket;  // the real-time socket; none until the login opens it
     std::string NakamaUserId;
     std::shared_ptr<NakamaUserData> selfNakamaUserData;  // none until the login read the account
     std::shared_ptr<::Wallet> Wallet = std::make_shared<::Wallet>();
@@ -50,6 +56,13 @@ public:
     // ---- Progression --------------------------------------------------------------------------
     // Level to (XP at that level, XP at the next level).
     std::map<int32_t, std::pair<int64_t, int64_t>> levelXPDictionary;
+
+    // ---- Presence (social/) ----------------------------------------------------------------
+    // Sends the status's member name as the player's socket status, only while the socket is
+    // connected and only when it differs from the last one set; otherwise does nothing. A failed
+    // send ends the task with NakamaException.
+    [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status);
+    std::optional<FriendStatus> lastSelfStatus;
 
     ~NakamaManager() override;
 };
