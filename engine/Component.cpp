@@ -28,7 +28,9 @@ void Component::Destroy(Component* target, double delaySeconds) {
     if (target) target->gameObject->GetScene().ScheduleDestroy(*target, delaySeconds);
 }
 
-void Component::Destroy(GameObject* target, double delaySeconds) { GameObject::Destroy(target, delaySeconds); }
+void Component::Destroy(GameObject* target, double delaySeconds) {
+    if (target) target->Destroy(delaySeconds);
+}
 
 CancellationToken detail::LazyToken(std::optional<CancellationSource>& source, bool over) {
     if (!source) {

@@ -170,10 +170,6 @@ void GameObject::SetSurvivesSceneReset(bool value) {
 
 void GameObject::Destroy(double delaySeconds) { scene->ScheduleDestroy(*this, delaySeconds); }
 
-void GameObject::Destroy(GameObject* target, double delaySeconds) {
-    if (target) target->Destroy(delaySeconds);
-}
-
 Component* GameObject::GetComponentAt(size_t index) const {
     return index < components.size() ? components[index].get() : nullptr;
 }

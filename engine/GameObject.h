@@ -89,8 +89,8 @@ public:
     bool SurvivesSceneReset() const { return survivesSceneReset; }
 
     // --- destruction (deferred to the end of the frame, or `delaySeconds` of game time later)
+    // (Component::Destroy(object, seconds) is the null-safe form for component code.)
     void Destroy(double delaySeconds = 0);
-    static void Destroy(GameObject* target, double delaySeconds = 0);
     bool IsDestroying() const { return destroying; }
 
     // --- components

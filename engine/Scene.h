@@ -1,7 +1,7 @@
 #pragma once
 // The scene: owns the root GameObjects and drives their lifecycle from the main loop. Start and
 // every-frame callbacks run in the loop's Update phase; deferred destroys in its Destroy phase.
-// The order of the callbacks is documented in GameObject.h.
+// The order of the callbacks is documented in GameObject.h. The main loop outlives its scenes.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -107,7 +107,7 @@ TEST_F(SceneFixture, DestroyInTheMiddleOfAFrameTakesEffectAtItsEnd) {
 TEST_F(SceneFixture, DestroyAfterSecondsWaitsGameTime) {
     auto& obj = scene.CreateObject("timed");
     WeakRef<GameObject> weak(obj);
-    GameObject::Destroy(&obj, 0.5);
+    obj.Destroy(0.5);
     Frames(30);  // the 30th frame starts at 29/60 s
     EXPECT_TRUE(weak);
     Frames(1);

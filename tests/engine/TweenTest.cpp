@@ -274,4 +274,84 @@ TEST_F(TweenFixture, StartedSequenceRefusesNewChildren) {
     EXPECT_TRUE(late.IsActive());  // it plays on its own instead
 }
 
+// Stands in for the UI layer's image and rect transform: what the colour and anchored kinds need.
+class FakeGraphic final : public Component {
+public:
+    Color GetColor() const { return color; }
+    void SetColor(const Color& value) { color = value; }
+    Vector2 AnchoredPosition() const { return anchored; }
+    void SetAnchoredPosition(const Vector2& value) { anchored = value; }
+    Color color = Color::White();
+    Vector2 anchored;
+};
+
+TEST_F(TweenFixture, UiPropertyKindsPlayOnAnyTargetWithThoseProperties) {
+    auto& obj = scene.CreateObject("image");
+    auto& graphic = obj.AddComponent<FakeGraphic>();
+    graphic.anchored = {100, 20};
+    Tween::ColorTo(graphic, Color(0, 0, 1, 1), 1);
+    Tween::Fade(graphic, 0, 0.5).SetDelay(0.5);  // starts from the alpha the colour tween left
+    Tween::AnchoredMoveAxis(graphic, Axis::X, 500, 1);
+    Play(0.5);
+    EXPECT_NEAR(graphic.color.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(graphic.color.b, 1, 1e-4f);
+    EXPECT_EQ(graphic.anchored.y, 20);
+    EXPECT_NEAR(graphic.anchored.x, 300, 1e-3f);
+    Play(0.25);
+    EXPECT_NEAR(graphic.color.a, 0.5f, 1e-4f);
+
+    // A component as target: its tweens end with it, the object's other state untouched.
+    Tween::AnchoredMove(graphic, {0, 0}, 1);
+    Component::Destroy(&graphic);
+    Play(1);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+TEST_F(TweenFixture, RelativeRotationTurnsAFullCircle) {
+    auto& icon = scene.CreateObject("icon");
+    icon.SetLocalEulerAngles({0, 0, 30});
+    int steps = 0;
+    Tween::LocalRotate(icon, {0, 0, -360}, 0.5).SetRelative().SetEase(Ease::InOutBack).OnUpdate([&] { ++steps; });
+    Play(0.25);
+    EXPECT_NEAR(icon.LocalEulerAngles().z, 30 - 180, 1e-3f);
+    Play(0.25);
+    EXPECT_NEAR(icon.LocalEulerAngles().z, 30 - 360, 1e-3f);
+    EXPECT_EQ(steps, 30);  // one per frame it played
+}
+
+TEST_F(TweenFixture, InsertedTweensAndCallbacksPlayAtTheirTimes) {
+    auto& obj = scene.CreateObject("obj");
+    Log log;
+    Sequence::Create(&obj)
+        .Append(Tween::LocalMoveAxis(obj, Axis::X, 1, 1))
+        .Insert(0.5, Tween::LocalMoveAxis(obj, Axis::Y, 1, 0.25).OnStart([&] { log.push_back("y"); }))
+        .InsertCallback(0.25, [&] { log.push_back("quarter"); })
+        .InsertCallback(0.75, [&] { log.push_back("three quarters"); });
+    Play(0.3);
+    EXPECT_EQ(log, (Log{"quarter"}));
+    Play(0.3);
+    EXPECT_EQ(log, (Log{"quarter", "y"}));
+    EXPECT_NEAR(obj.LocalPosition().y, 0.4f, 1e-4f);
+    Play(0.4);
+    EXPECT_EQ(log, (Log{"quarter", "y", "three quarters"}));
+    EXPECT_EQ(obj.LocalPosition(), Vector3(1, 1, 0));
+}
+
+TEST_F(TweenFixture, YoyoSequencePlaysBackwardsWithoutCallbacks) {
+    auto& obj = scene.CreateObject("obj");
+    int calls = 0;
+    bool completed = false;
+    Sequence::Create(&obj)
+        .Append(Tween::LocalMoveAxis(obj, Axis::X, 10, 0.5))
+        .AppendCallback([&] { ++calls; })
+        .SetLoops(2, LoopType::Yoyo)
+        .OnComplete([&] { completed = true; });
+    Play(0.75);
+    EXPECT_NEAR(obj.LocalPosition().x, 5, 1e-4f);
+    Play(0.25);
+    EXPECT_NEAR(obj.LocalPosition().x, 0, 1e-4f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(completed);
+}
+
 }  // namespace
