@@ -26,12 +26,19 @@ class GameObject;
 class Tween;
 class Sequence;
 
-// What the colour kinds need of a target (images, texts and sprite renderers of the UI layer).
+// What the colour kinds need of a target (images, texts and sprite renderers): a GetColor and
+// SetColor pair, or a plain `color` field.
 template <typename T>
-concept ColorTweenTarget = std::derived_from<T, WeakReferable> && requires(T& t, Color c) {
+concept ColorAccessors = requires(T& t, Color c) {
     { t.GetColor() } -> std::convertible_to<Color>;
     t.SetColor(c);
 };
+template <typename T>
+concept ColorField = requires(T& t) {
+    { t.color } -> std::same_as<Color&>;
+};
+template <typename T>
+concept ColorTweenTarget = std::derived_from<T, WeakReferable> && (ColorAccessors<T> || ColorField<T>);
 // What the anchored-position kinds need (the UI layer's rect transforms).
 template <typename T>
 concept AnchoredTweenTarget = std::derived_from<T, WeakReferable> && requires(T& t, Vector2 v) {
@@ -68,6 +75,17 @@ struct TweenChannels<Color> {
     static void Pack(const Color& v, float* out) { out[0] = v.r, out[1] = v.g, out[2] = v.b, out[3] = v.a; }
     static Color Unpack(const float* in) { return {in[0], in[1], in[2], in[3]}; }
 };
+
+template <typename T>
+Color ReadColor(T& t) {
+    if constexpr (ColorAccessors<T>) return static_cast<Color>(t.GetColor());
+    else return t.color;
+}
+template <typename T>
+void WriteColor(T& t, const Color& c) {
+    if constexpr (ColorAccessors<T>) t.SetColor(c);
+    else t.color = c;
+}
 
 // The part of a handle common to tweens and sequences.
 class TweenHandle {
@@ -241,7 +259,7 @@ template <ColorTweenTarget T>
 Tween Tween::ColorTo(T& target, const Color& color, double duration) {
     T* t = &target;
     return To(
-        t, [t] { return static_cast<Color>(t->GetColor()); }, [t](const Color& c) { t->SetColor(c); }, color,
+        t, [t] { return detail::ReadColor(*t); }, [t](const Color& c) { detail::WriteColor(*t, c); }, color,
         duration);
 }
 
@@ -249,8 +267,8 @@ template <ColorTweenTarget T>
 Tween Tween::Fade(T& target, float alpha, double duration) {
     T* t = &target;
     return To(
-        t, [t] { return static_cast<Color>(t->GetColor()).a; },
-        [t](float a) { t->SetColor(static_cast<Color>(t->GetColor()).WithAlpha(a)); }, alpha, duration);
+        t, [t] { return detail::ReadColor(*t).a; },
+        [t](float a) { detail::WriteColor(*t, detail::ReadColor(*t).WithAlpha(a)); }, alpha, duration);
 }
 
 template <AnchoredTweenTarget T>

@@ -300,6 +300,15 @@ TEST_F(TweenFixture, UiPropertyKindsPlayOnAnyTargetWithThoseProperties) {
     Play(0.25);
     EXPECT_NEAR(graphic.color.a, 0.5f, 1e-4f);
 
+    // A graphic with a plain colour field works the same.
+    struct FieldGraphic final : Component {
+        Color color = Color::Black();
+    };
+    auto& plain = obj.AddComponent<FieldGraphic>();
+    Tween::Fade(plain, 0.5f, 0.25);
+    Play(0.25);
+    EXPECT_EQ(plain.color, Color(0, 0, 0, 0.5f));
+
     // A component as target: its tweens end with it, the object's other state untouched.
     Tween::AnchoredMove(graphic, {0, 0}, 1);
     Component::Destroy(&graphic);
