@@ -75,6 +75,10 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         SetAsLastSibling();
         return true;
     }
+    if (dying) {
+        Console::Error("SetParent refused: \"" + name + "\" is being destroyed");
+        return false;
+    }
     if (newParent && newParent->IsChildOf(*this)) {
         Console::Error("SetParent refused: \"" + newParent->name + "\" is inside \"" + name + "\"");
         return false;

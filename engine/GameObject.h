@@ -66,7 +66,8 @@ public:
     GameObject& CreateChild(std::string childName);
     // Moves this object under `newParent` (null: a root of the scene), as its last child. With
     // `worldPositionStays` the world position, rotation and scale are kept. Refused (logged)
-    // for a parent inside this object's own subtree or in another scene.
+    // for a parent inside this object's own subtree or in another scene, and while this object
+    // is being torn down.
     bool SetParent(GameObject* newParent, bool worldPositionStays = true);
     size_t SiblingIndex() const;
     void SetSiblingIndex(size_t index);  // clamped to the last place

@@ -100,7 +100,8 @@ public:
     // Jumps to the end at once: a sequence plays through every child, so their start and
     // complete callbacks run in order; then OnComplete. An endless loop ends with the current one.
     void Complete();
-    // Finishes when the tween completes or is killed (at once when it is no longer active).
+    // Finishes when the tween completes or is killed (at once when it is no longer active);
+    // cancelled if the tween system goes first.
     Task<void> WaitForCompletion() const;
     // Its whole length with every loop (the delay excluded); infinite for endless loops.
     double Duration() const;

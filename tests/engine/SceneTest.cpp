@@ -244,18 +244,27 @@ TEST_F(SceneFixture, TeardownCallbacksMayChangeTheTreeBeingDestroyed) {
             // Children added to an object on its way out go with it, torn down like the rest.
             GetGameObject().CreateChild("orphan").AddComponent<Recorder>(nullptr);
             GetGameObject().SetActive(true);
+            // Moving the child out would leave it alive but never enabled again.
+            *escaped = GetGameObject().Find("child")->SetParent(nullptr);
         }
+        bool* escaped = nullptr;
     };
     auto& doomed = scene.CreateObject("doomed");
     auto& other = scene.CreateObject("other");
     other.AddComponent<Recorder>(&log);
     doomed.CreateChild("child").AddComponent<Recorder>(&log);
-    doomed.AddComponent<Meddler>().other = &other;
+    bool escaped = true;
+    auto& meddler = doomed.AddComponent<Meddler>();
+    meddler.other = &other;
+    meddler.escaped = &escaped;
     Frames(1);
     log.clear();
     WeakRef<GameObject> weakDoomed(doomed), weakOther(other);
     doomed.Destroy();
+    ConsoleCapture console;
     Frames(1);
+    EXPECT_FALSE(escaped);
+    EXPECT_TRUE(console.Contains("SetParent refused"));
     EXPECT_FALSE(weakDoomed);
     EXPECT_FALSE(weakOther);
     EXPECT_EQ(scene.ObjectCount(), 0u);
