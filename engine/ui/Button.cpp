@@ -1,0 +1,6 @@
+#include "engine/ui/Button.h"
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
