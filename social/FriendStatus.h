@@ -2,6 +2,7 @@
 // A player's presence; sent to the server as the member's name.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,3 +19,6 @@ enum class FriendStatus : int32_t { Menu = 0, Matchmaking = 1, OfflineMatch = 2,
     }};
     return detail::MemberNameFrom(value, names);
 }
+
+// The facade's table of the players it follows: user id to presence.
+using FriendStatusTable = std::map<std::string, FriendStatus>;
