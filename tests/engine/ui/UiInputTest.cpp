@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LoadingOverlay.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -189,4 +190,21 @@ TEST_F(UiInputTest, AnInputFieldTakesTypedAndPastedTextUpToItsLimitAndEndsItsEdi
     EXPECT_FALSE(field.IsFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"کد12"}));
     EXPECT_EQ(changes.back(), "کد12");
+}
+
+TEST_F(UiInputTest, TheLoadingOverlayTakesTapsOnlyWhileShown) {
+    auto& canvas = MakeCanvas("Canvas");
+    int clicks = 0;
+    MakeButton(canvas, "Play", {0, 0}, {300, 300}, clicks);
+    auto& overlay = LoadingOverlay::Build(canvas);
+    loop.RunFrame();
+    Tap(ScreenCentre);
+    EXPECT_EQ(clicks, 1);
+    overlay.Show();
+    Tap(ScreenCentre);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(overlay.IsShown());
+    overlay.Hide();
+    Tap(ScreenCentre);
+    EXPECT_EQ(clicks, 2);
 }
