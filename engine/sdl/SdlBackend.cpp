@@ -85,8 +85,8 @@ SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options
         created.error = fontError;
         return created;
     }
-    backend->text = std::make_unique<SdlTextRenderer>(*backend->fonts);
-    backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer.get(), *backend->text);
+    backend->text = std::make_unique<SdlTextRenderer>(*backend->fonts, o.headless);
+    backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer.get(), *backend->text, backend->target.get());
     backend->measurerInstallation = std::make_unique<TextMeasurerInstallation>(backend->text->Measurer());
 
     if (o.audio) {

@@ -14,6 +14,11 @@ namespace {
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+void SetTint(SDL_Texture* texture, SDL_Color tint) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+}
+
 SDL_Rect ToPixels(const DrawRect& r) {
     const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
     const int right = static_cast<int>(std::ceil(r.Right())), bottom = static_cast<int>(std::ceil(r.Bottom()));
@@ -102,32 +107,51 @@ void AddSlicedPieces(const DrawBorder& b, float borderScale, const DrawRect& des
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SdlTextRenderer& textRenderer)
-    : renderer(sdlRenderer), text(textRenderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SdlTextRenderer& textRenderer, SDL_Surface* target)
+    : renderer(sdlRenderer), text(textRenderer), softwareTarget(target) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [path, image] : images)
-        if (image.texture) SDL_DestroyTexture(image.texture);
+    for (auto& [path, image] : images) DestroySdlImage(image);
     for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc);
 }
 
-const SdlRenderer::Image* SdlRenderer::ImageFor(const std::string& path) {
+const SdlImage* SdlRenderer::ImageFor(const std::string& path) {
     auto [entry, added] = images.try_emplace(path);
     if (added) {
-        if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-            entry->second.texture = SDL_CreateTextureFromSurface(renderer, surface);
-            entry->second.width = surface->w;
-            entry->second.height = surface->h;
-            SDL_FreeSurface(surface);
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            // PNGs load as RGBA bytes; the output is ARGB. Converting once here spares the
+            // software renderer a channel swap on every pixel of every frame.
+            if (SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                entry->second = MakeSdlImage(renderer, surface, softwareTarget != nullptr);
+                SDL_FreeSurface(surface);
+            }
+            SDL_FreeSurface(loaded);
         }
-        if (entry->second.texture) {
-            SDL_SetTextureBlendMode(entry->second.texture, SDL_BLENDMODE_BLEND);
+        if (entry->second) {
             SDL_SetTextureScaleMode(entry->second.texture, SDL_ScaleModeLinear);
         } else {
             Console::Error("SdlRenderer: cannot load image \"" + path + "\": " + IMG_GetError());
         }
     }
-    return entry->second.texture ? &entry->second : nullptr;
+    return entry->second ? &entry->second : nullptr;
+}
+
+void SdlRenderer::Copy(const SdlImage& image, const SDL_Rect* src, const SDL_FRect& dest, Color tint) {
+    const SDL_Color mod = ToSdl(tint);
+    const int width = src ? src->w : image.width, height = src ? src->h : image.height;
+    const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    const bool unscaled = std::abs(dest.w - static_cast<float>(width)) < 0.5f &&
+                          std::abs(dest.h - static_cast<float>(height)) < 0.5f;
+    if (softwareTarget && image.encoded && plain && unscaled) {
+        SDL_RenderFlush(renderer);
+        // The same clip the renderer has set on its surface, so its next command finds it as left.
+        SDL_SetClipRect(softwareTarget, clips.empty() ? nullptr : &clips.back());
+        SDL_Rect at{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)), width, height};
+        SDL_BlitSurface(image.encoded, src, softwareTarget, &at);
+        return;
+    }
+    SetTint(image.texture, mod);
+    SDL_RenderCopyF(renderer, image.texture, src, &dest);
 }
 
 SDL_Texture* SdlRenderer::DiscOfRadius(int radius) {
@@ -185,7 +209,11 @@ void SdlRenderer::Draw(const DrawList& list) {
         } else if (const auto* line = std::get_if<DrawLine>(&command)) {
             DrawLineCommand(*line);
         } else if (const auto* label = std::get_if<DrawText>(&command)) {
-            text.Draw(renderer, *label, viewport);
+            if (auto placed = text.Place(renderer, *label, viewport)) {
+                const SDL_FRect dest{static_cast<float>(placed->dest.x), static_cast<float>(placed->dest.y),
+                                     static_cast<float>(placed->dest.w), static_cast<float>(placed->dest.h)};
+                Copy(*placed->image, nullptr, dest, placed->tint);
+            }
         }
     }
     if (!clips.empty()) {
@@ -218,18 +246,16 @@ void SdlRenderer::PopClip() {
 
 void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
     if (sprite.color.a <= 0 || sprite.dest.Empty()) return;
-    const Image* image = ImageFor(sprite.image);
+    const SdlImage* image = ImageFor(sprite.image);
     if (!image) return;
     const float imageWidth = static_cast<float>(image->width), imageHeight = static_cast<float>(image->height);
     DrawRect source = sprite.source.Empty() ? DrawRect{0, 0, imageWidth, imageHeight} : sprite.source;
-    const SDL_Color color = ToSdl(sprite.color);
-    SDL_SetTextureColorMod(image->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(image->texture, color.a);
     const DrawRect dest = viewport.ToOutput(sprite.dest);
 
     const bool radial = sprite.fill.method == FillMethod::Radial360;
     const bool sliced = !sprite.slice.Empty() && !radial;
     if (radial || sliced) {
+        SetTint(image->texture, ToSdl(sprite.color));
         QuadMapping mapping(dest, sprite.pivot, sprite.rotationDegrees);
         mapping.source = {source.x / imageWidth, source.y / imageHeight, source.width / imageWidth,
                           source.height / imageHeight};
@@ -264,8 +290,9 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
                             sprite.pivot.y * dest.height - shown.y * dest.height};
     const int flip = (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
     if (sprite.rotationDegrees == 0 && flip == 0) {
-        SDL_RenderCopyF(renderer, image->texture, &sourcePixels, &destPixels);
+        Copy(*image, &sourcePixels, destPixels, sprite.color);
     } else {
+        SetTint(image->texture, ToSdl(sprite.color));
         SDL_RenderCopyExF(renderer, image->texture, &sourcePixels, &destPixels, -sprite.rotationDegrees, &center,
                           static_cast<SDL_RendererFlip>(flip));
     }
@@ -314,8 +341,7 @@ void SdlRenderer::DrawRounded(const DrawRect& dest, float radius, Color color) {
         return;
     }
     const int discRadius = static_cast<int>(std::ceil(r));
-    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(disc, c.a);
+    SetTint(disc, c);
     for (int corner = 0; corner < 4; ++corner) {
         const bool right = corner == 1 || corner == 2, bottom = corner >= 2;
         const SDL_Rect source{right ? discRadius : 0, bottom ? discRadius : 0, discRadius, discRadius};

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a DrawList with an SDL renderer: the canvas scaled to fit the output, commands in
 // order, clips as a stack. Images are loaded from their path once and kept; an image that
-// cannot be loaded is logged once and drawn as nothing.
+// cannot be loaded is logged once and drawn as nothing. Given the surface a software renderer
+// draws into, plain copies (no rotation, flip, fill, slice, scaling or tint) go straight to it
+// as encoded blits (SdlImage), with the renderer flushed first so the order holds.
 #include <SDL.h>
 
 #include <string>
@@ -10,11 +12,12 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/sdl/CanvasViewport.h"
+#include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlTextRenderer.h"
 
 class SdlRenderer {
 public:
-    SdlRenderer(SDL_Renderer* renderer, SdlTextRenderer& text);
+    SdlRenderer(SDL_Renderer* renderer, SdlTextRenderer& text, SDL_Surface* softwareTarget = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -29,12 +32,9 @@ public:
     size_t CachedImages() const { return images.size(); }
 
 private:
-    struct Image {
-        SDL_Texture* texture = nullptr;  // null: failed to load (logged once)
-        int width = 0;
-        int height = 0;
-    };
-    const Image* ImageFor(const std::string& path);
+    const SdlImage* ImageFor(const std::string& path);  // null: failed to load (logged once)
+    // Draws src of the image (whole when null) onto dest, tinted.
+    void Copy(const SdlImage& image, const SDL_Rect* src, const SDL_FRect& dest, Color tint);
     SDL_Texture* DiscOfRadius(int radius);
 
     void DrawSpriteCommand(const DrawSprite& sprite);
@@ -46,8 +46,9 @@ private:
 
     SDL_Renderer* renderer;
     SdlTextRenderer& text;
+    SDL_Surface* softwareTarget;
     CanvasViewport viewport;
-    std::unordered_map<std::string, Image> images;
+    std::unordered_map<std::string, SdlImage> images;
     std::unordered_map<int, SDL_Texture*> discs;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;  // reused for geometry

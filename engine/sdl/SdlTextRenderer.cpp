@@ -12,7 +12,18 @@ namespace {
 constexpr uint64_t LabelLifetimeFrames = 180;
 constexpr uint64_t EvictionInterval = 60;
 
-Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+// First and last rows of the surface with any ink; (0, 0) for a blank one.
+std::pair<int, int> InkRows(SDL_Surface* surface) {
+    int first = -1, last = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const bool ink = std::any_of(row, row + surface->w, [](Uint32 pixel) { return (pixel >> 24) != 0; });
+        if (!ink) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last};
+}
 
 void AppendNumber(std::string& out, float value) {
     out += std::to_string(std::lround(value * 16));
@@ -21,12 +32,13 @@ void AppendNumber(std::string& out, float value) {
 
 }  // namespace
 
-SdlTextRenderer::SdlTextRenderer(SdlFonts& fonts) : shaper(fonts), measurer(shaper) {}
+SdlTextRenderer::SdlTextRenderer(SdlFonts& fonts, bool keepCopies)
+    : shaper(fonts), measurer(shaper), keepEncodedCopies(keepCopies) {}
 
 SdlTextRenderer::~SdlTextRenderer() { Clear(); }
 
 void SdlTextRenderer::Clear() {
-    for (auto& [name, label] : labels) SDL_DestroyTexture(label.texture);
+    for (auto& [name, label] : labels) DestroySdlImage(label.image);
     labels.clear();
 }
 
@@ -64,8 +76,9 @@ SDL_Surface* SdlTextRenderer::RenderLabel(const DrawText& text, float scale, Col
     return surface;
 }
 
-void SdlTextRenderer::Draw(SDL_Renderer* renderer, const DrawText& text, const CanvasViewport& viewport) {
-    if (text.text.empty() || text.color.a <= 0) return;
+std::optional<SdlTextRenderer::Placed> SdlTextRenderer::Place(SDL_Renderer* renderer, const DrawText& text,
+                                                              const CanvasViewport& viewport) {
+    if (text.text.empty() || text.color.a <= 0) return std::nullopt;
     const TextStyle& style = text.style;
     const bool tinted = !style.richText || text.text.find("<color=") == std::string::npos;
 
@@ -89,16 +102,24 @@ void SdlTextRenderer::Draw(SDL_Renderer* renderer, const DrawText& text, const C
         SDL_Surface* surface = RenderLabel(text, viewport.scale, tinted ? Color::White() : text.color);
         Label label;
         if (surface) {
-            label.texture = SDL_CreateTextureFromSurface(renderer, surface);
-            label.width = surface->w;
-            label.height = surface->h;
+            // Only the rows with ink become the texture: a line box is much taller than the
+            // letters, and every pixel of the texture is blended each frame.
+            const auto [first, last] = InkRows(surface);
+            label.top = first;
+            label.layoutHeight = surface->h;
+            SDL_Surface* rows = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<Uint8*>(surface->pixels) + first * surface->pitch, surface->w, last - first + 1, 32,
+                surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+            if (rows) {
+                label.image = MakeSdlImage(renderer, rows, keepEncodedCopies);
+                SDL_FreeSurface(rows);
+            }
             SDL_FreeSurface(surface);
         }
-        if (!label.texture) {
+        if (!label.image) {
             Console::Error(std::string("SdlTextRenderer: cannot make a label texture: ") + SDL_GetError());
-            return;
+            return std::nullopt;
         }
-        SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
         label.tinted = tinted;
         found = labels.emplace(key, label).first;
     }
@@ -106,25 +127,28 @@ void SdlTextRenderer::Draw(SDL_Renderer* renderer, const DrawText& text, const C
     label.lastDrawn = frame;
 
     const DrawRect rect = viewport.ToOutput(text.rect);
+    // Aligned by the whole line box, so a label does not jump when its letters change.
     float x = rect.x, y = rect.y;
-    if (text.hAlign == TextHAlign::Right) x = rect.Right() - static_cast<float>(label.width);
-    if (text.hAlign == TextHAlign::Center) x = rect.x + (rect.width - static_cast<float>(label.width)) / 2;
-    if (text.vAlign == TextVAlign::Bottom) y = rect.Bottom() - static_cast<float>(label.height);
-    if (text.vAlign == TextVAlign::Middle) y = rect.y + (rect.height - static_cast<float>(label.height)) / 2;
+    const auto boxHeight = static_cast<float>(label.layoutHeight);
+    const auto width = static_cast<float>(label.image.width);
+    if (text.hAlign == TextHAlign::Right) x = rect.Right() - width;
+    if (text.hAlign == TextHAlign::Center) x = rect.x + (rect.width - width) / 2;
+    if (text.vAlign == TextVAlign::Bottom) y = rect.Bottom() - boxHeight;
+    if (text.vAlign == TextVAlign::Middle) y = rect.y + (rect.height - boxHeight) / 2;
     // Whole pixels keep glyph edges sharp.
-    const SDL_Rect dest{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), label.width, label.height};
-    const Color tint = label.tinted ? text.color : Color::White();
-    SDL_SetTextureColorMod(label.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-    SDL_SetTextureAlphaMod(label.texture, Channel(text.color.a));
-    SDL_RenderCopy(renderer, label.texture, nullptr, &dest);
+    const SDL_Rect dest{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)) + label.top,
+                        label.image.width, label.image.height};
+    const Color tint = label.tinted ? text.color : Color::White().WithAlpha(text.color.a);
+    return Placed{&label.image, dest, tint};
 }
 
 void SdlTextRenderer::EndFrame() {
     ++frame;
     if (frame % EvictionInterval != 0) return;
-    std::erase_if(labels, [&](auto& entry) {
+    std::erase_if(labels, [&](const auto& entry) {
         if (frame - entry.second.lastDrawn < LabelLifetimeFrames) return false;
-        SDL_DestroyTexture(entry.second.texture);
+        SdlImage image = entry.second.image;  // the handles; the entry itself goes next
+        DestroySdlImage(image);
         return true;
     });
 }

@@ -5,22 +5,33 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "engine/render/DrawList.h"
 #include "engine/sdl/CanvasViewport.h"
+#include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlTextMeasurer.h"
 #include "engine/sdl/SdlTextShaper.h"
 
 class SdlTextRenderer {
 public:
-    explicit SdlTextRenderer(SdlFonts& fonts);
+    // keepEncodedCopies: labels also keep their pixels for the software fast path (SdlImage).
+    explicit SdlTextRenderer(SdlFonts& fonts, bool keepEncodedCopies = false);
     ~SdlTextRenderer();
     SdlTextRenderer(const SdlTextRenderer&) = delete;
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
 
-    void Draw(SDL_Renderer* renderer, const DrawText& text, const CanvasViewport& viewport);
+    // A label ready to draw: its picture, where it goes in output pixels and its tint.
+    struct Placed {
+        const SdlImage* image;
+        SDL_Rect dest;
+        Color tint;
+    };
+    // Lays out and renders the label on first use; nothing for empty or invisible text.
+    [[nodiscard]] std::optional<Placed> Place(SDL_Renderer* renderer, const DrawText& text,
+                                              const CanvasViewport& viewport);
     // Forgets labels that have not been drawn for a while; call once a frame.
     void EndFrame();
     // Drops every texture, e.g. before the renderer they belong to goes away.
@@ -30,21 +41,22 @@ public:
     SdlTextShaper& Shaper() { return shaper; }
     size_t CachedLabels() const { return labels.size(); }
 
-    // A label rendered to a surface (ARGB8888, caller frees), lines aligned within it; what Draw
-    // caches as a texture.
+    // A label rendered to a surface (ARGB8888, caller frees), lines aligned within it; what Place
+    // caches as a picture.
     [[nodiscard]] SDL_Surface* RenderLabel(const DrawText& text, float scale, Color base);
 
 private:
     struct Label {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+        SdlImage image;        // the rows with ink
+        int top = 0;           // where those rows start in the line box
+        int layoutHeight = 0;  // the whole line box, what alignment uses
         bool tinted = false;  // white, tinted at draw time
         uint64_t lastDrawn = 0;
     };
 
     SdlTextShaper shaper;
     SdlTextMeasurer measurer;
+    bool keepEncodedCopies;
     std::unordered_map<std::string, Label> labels;
     std::string key;  // reused for lookups
     uint64_t frame = 0;

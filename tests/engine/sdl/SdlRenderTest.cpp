@@ -272,6 +272,47 @@ TEST_F(SdlRenderTest, SpritesFlipRotateSliceAndCrop) {
     }
 }
 
+// Plain copies skip the renderer in memory (encoded blits); drawn through the renderer's own
+// textures instead, the frame must come out the same, order and clips included.
+TEST_F(SdlRenderTest, EncodedBlitsDrawTheSameFrameAsTheRenderersTextures) {
+    Headless headless(400, 400);
+    const std::string iconPath = folder.File("icon.png");
+    WritePng(iconPath, 40, 40, [](int x, int y) {
+        const int dx = x - 20, dy = y - 20;
+        return dx * dx + dy * dy < 400 ? Color(0.9f, 0.6f, 0.1f, x < 20 ? 1.0f : 0.5f) : Color::Clear();
+    });
+    DrawList list = SquareList();
+    list.Add(DrawSolidRect{{0, 0, 400, 100}, ButtonBlue});
+    DrawSprite icon;
+    icon.image = iconPath;
+    icon.dest = {50, 50, 40, 40};  // drawn 1:1: the encoded path
+    list.Add(icon);
+    list.Add(DrawSolidRect{{70, 70, 100, 100}, Color(1, 1, 1, 0.5f)});  // over the icon: order matters
+    list.Add(DrawPushClip{{200, 0, 60, 400}});
+    icon.dest = {180, 20, 40, 40};  // half outside the clip
+    list.Add(icon);
+    list.Add(Label("سلام Level", {0, 200, 400, 80}, 40));
+    list.Add(DrawPopClip{});
+    list.Add(Label("بازی آفلاین", {0, 300, 400, 80}, 40));
+
+    Surface encoded = headless.Draw(list);
+    SdlRenderer throughTextures(headless.backend->Renderer().Renderer(), headless.backend->Text());
+    throughTextures.Draw(list);
+    Surface textured(throughTextures.ReadPixels());
+    int different = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const Rgba a = PixelAt(encoded.get(), x, y), b = PixelAt(textured.get(), x, y);
+            different += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3;
+        }
+    }
+    EXPECT_EQ(different, 0);
+    // And the order and clip did what they say.
+    EXPECT_TRUE(Near(PixelAt(encoded.get(), 55, 70), Color(0.9f, 0.6f, 0.1f)));
+    EXPECT_FALSE(Near(PixelAt(encoded.get(), 75, 75), Color(0.9f, 0.6f, 0.1f), 20));
+    EXPECT_TRUE(Near(PixelAt(encoded.get(), 185, 40), ButtonBlue));
+}
+
 TEST_F(SdlRenderTest, AMissingImageIsLoggedOnceAndDrawsNothing) {
     Headless headless(400, 400);
     ConsoleCapture console;
