@@ -110,12 +110,18 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         return options.requestTimeoutSeconds > 0 ? options.requestTimeoutSeconds : settings.timeoutSeconds;
     }
 
-    template <typename Event>
-    void Raise(std::function<void(const Event&)> NakamaSocket::*slot, const Event& event) {
+    // Raises one of the owner's events. The socket may be destroyed by a listener; the event's
+    // own raise copes with that, and `owner` tells us afterwards.
+    template <typename... Args>
+    void Raise(Event<Args...> NakamaSocket::*slot, const char* name, const std::decay_t<Args>&... args) {
         if (!owner) return;
-        // A copy: the handler may replace itself (or destroy the socket) while it runs.
-        auto handler = owner->*slot;
-        if (handler) handler(event);
+        try {
+            (owner->*slot).Raise(args...);
+        } catch (const std::exception& e) {
+            Log(ConsoleChannel::Exception, std::string("a listener of ") + name + " threw: " + e.what());
+        } catch (...) {
+            Log(ConsoleChannel::Exception, std::string("a listener of ") + name + " threw");
+        }
     }
 
     Task<NakamaResult<void>> Connect(const NakamaSession& session, bool appearOnline, double timeoutSeconds,
@@ -236,10 +242,7 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
                 phase = Phase::Open;
                 Log(ConsoleChannel::Info, "connected");
                 auto source = std::exchange(connecting, std::nullopt);
-                if (owner && owner->onConnected) {
-                    auto handler = owner->onConnected;
-                    handler();
-                }
+                Raise(&NakamaSocket::onConnected, "onConnected");
                 if (source) source->TrySetResult(NakamaResult<void>());
                 return;
             }
@@ -261,7 +264,7 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
                 Log(event.byPeer ? ConsoleChannel::Warning : ConsoleChannel::Info, "closed: " + event.reason);
                 // The closed handler runs first, so a caller woken by the failure below already
                 // sees the socket's owner treat it as closed.
-                Raise(&NakamaSocket::onClosed, NakamaSocketClosed{event.reason, event.byPeer, event.timedOut});
+                Raise(&NakamaSocket::onClosed, "onClosed", NakamaSocketClosed{event.reason, event.byPeer, event.timedOut});
                 FailPending(NakamaError::Disconnected());
                 FinishClose();
                 return;
@@ -325,17 +328,17 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         request.source.TrySetResult(EnvelopeResult(std::move(envelope)));
     }
 
-    template <typename Event>
-    void Dispatch(const RealtimeEnvelope& envelope, Event (*decode)(const Json&),
-                  std::function<void(const Event&)> NakamaSocket::*slot) {
-        Event event;
+    template <typename Record>
+    void Dispatch(const RealtimeEnvelope& envelope, Record (*decode)(const Json&),
+                  Event<const Record&> NakamaSocket::*slot) {
+        Record record;
         try {
-            event = decode(envelope.body);
+            record = decode(envelope.body);
         } catch (const NakamaDecodeError& e) {
             Log(ConsoleChannel::Error, "dropped a malformed '" + envelope.kind + "' event: " + e.what());
             return;
         }
-        Raise(slot, event);
+        Raise(slot, envelope.kind.c_str(), record);
     }
 
     void HandleEvent(const RealtimeEnvelope& envelope) {

@@ -13,12 +13,12 @@
 // WebSocket pings from the server are answered by the transport; when the server goes silent
 // the socket pings it and closes itself if no answer comes.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Task.h"
 #include "sdk/nakama/NakamaConnectionSettings.h"
 #include "sdk/nakama/NakamaRealtimeTypes.h"
@@ -115,25 +115,26 @@ public:
                                                                                MatchmakerRequest request);
     [[nodiscard]] Task<NakamaResult<void>> RemoveMatchmakerParty(std::string partyId, std::string ticket);
 
-    // --- events, raised on the main loop. One handler each; assign an empty one to detach.
-    // A handler may close or destroy the socket; nothing more is raised then.
-    std::function<void()> onConnected;
-    std::function<void(const NakamaSocketClosed&)> onClosed;  // once per connection
-    std::function<void(const RealtimeError&)> onError;        // errors that answer no request
-    std::function<void(const ChannelMessage&)> onChannelMessage;
-    std::function<void(const ChannelPresenceEvent&)> onChannelPresence;
-    std::function<void(const MatchData&)> onMatchData;
-    std::function<void(const MatchPresenceEvent&)> onMatchPresence;
-    std::function<void(const MatchmakerMatched&)> onMatchmakerMatched;
-    std::function<void(const std::vector<Notification>&)> onNotifications;
-    std::function<void(const Party&)> onParty;
-    std::function<void(const PartyClose&)> onPartyClose;
-    std::function<void(const PartyData&)> onPartyData;
-    std::function<void(const PartyJoinRequest&)> onPartyJoinRequest;
-    std::function<void(const PartyLeader&)> onPartyLeader;
-    std::function<void(const PartyMatchmakerTicket&)> onPartyMatchmakerTicket;
-    std::function<void(const PartyPresenceEvent&)> onPartyPresence;
-    std::function<void(const StatusPresenceEvent&)> onStatusPresence;
+    // --- events, raised on the main loop in the order the server sent them. A listener may
+    // close or destroy the socket; nothing more is raised then. An exception escaping a
+    // listener is logged and stops that one raise, never the socket.
+    Event<> onConnected;
+    Event<const NakamaSocketClosed&> onClosed;  // once per connection that opened
+    Event<const RealtimeError&> onError;        // errors that answer no request
+    Event<const ChannelMessage&> onChannelMessage;
+    Event<const ChannelPresenceEvent&> onChannelPresence;
+    Event<const MatchData&> onMatchData;
+    Event<const MatchPresenceEvent&> onMatchPresence;
+    Event<const MatchmakerMatched&> onMatchmakerMatched;
+    Event<const std::vector<Notification>&> onNotifications;
+    Event<const Party&> onParty;
+    Event<const PartyClose&> onPartyClose;
+    Event<const PartyData&> onPartyData;
+    Event<const PartyJoinRequest&> onPartyJoinRequest;
+    Event<const PartyLeader&> onPartyLeader;
+    Event<const PartyMatchmakerTicket&> onPartyMatchmakerTicket;
+    Event<const PartyPresenceEvent&> onPartyPresence;
+    Event<const StatusPresenceEvent&> onStatusPresence;
 
     struct State;
 

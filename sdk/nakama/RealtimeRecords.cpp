@@ -24,6 +24,14 @@ MatchmakerUser DecodeMatchmakerUser(const Json& object) {
     return user;
 }
 
+// Match data and party data: the sender (absent when the server sent it), the op code, the bytes.
+template <typename Data>
+void ReadSenderAndPayload(const Json& object, Data& data) {
+    data.presence = ReadOptionalPresence(object, "presence");
+    data.opCode = ReadInt64(object, "op_code");
+    data.data = ReadBytes(object, "data");
+}
+
 // Every channel record names its channel the same four ways.
 template <typename Record>
 void ReadChannelNames(const Json& object, Record& record) {
@@ -122,9 +130,7 @@ Match DecodeMatch(const Json& object) {
 MatchData DecodeMatchData(const Json& object) {
     MatchData data;
     data.matchId = ReadString(object, "match_id");
-    data.presence = ReadOptionalPresence(object, "presence");
-    data.opCode = ReadInt64(object, "op_code");
-    data.data = ReadBytes(object, "data");
+    ReadSenderAndPayload(object, data);
     data.reliable = ReadBool(object, "reliable");
     return data;
 }
@@ -162,9 +168,7 @@ Party DecodeParty(const Json& object) {
 PartyData DecodePartyData(const Json& object) {
     PartyData data;
     data.partyId = ReadString(object, "party_id");
-    data.presence = ReadOptionalPresence(object, "presence");
-    data.opCode = ReadInt64(object, "op_code");
-    data.data = ReadBytes(object, "data");
+    ReadSenderAndPayload(object, data);
     return data;
 }
 

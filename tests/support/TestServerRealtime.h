@@ -1,0 +1,79 @@
+#pragma once
+// The test server's real-time behaviour: default answers to every socket request the game
+// makes (rpc through the server's RPC handlers, status, chat channels, relayed and
+// authoritative matches, the matchmaker, parties), kept the way the real server keeps them,
+// and events pushed to a chosen user's socket.
+//
+// The habits of the real server that a client must cope with are kept on purpose: events that
+// precede the reply that caused them (a channel's presence before the join reply, an
+// authoritative match's data before the join reply), empty replies, no reply at all to match
+// data, errors without a cid, and a closed connection (without a word) for a message with a
+// field the server does not know, invalid base64 or a fractional integer.
+//
+// Threads: the scripting methods may be called from any thread; the behaviour runs on the
+// server thread. Create it after the TestServer it serves; it may be destroyed first.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/nakama/NakamaRealtimeTypes.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/TestServerRealtimeRecords.h"
+
+// A match run by "server code", scripted by the test.
+struct TestAuthoritativeMatch {
+    std::string label;
+    // A non-empty answer refuses the join with that reason (error code 5). Server thread.
+    std::function<std::string(const UserPresence& joiner, const StringProperties& metadata)> onJoin;
+    // Sent to the joiner before the join reply, as a match handler's greeting often is; the
+    // match id is filled in, the presence left out (the handler sent them).
+    std::vector<MatchData> sendOnJoin;
+    // Every match data a member sends. Server thread.
+    std::function<void(const MatchData& data)> onData;
+};
+
+class TestServerRealtime {
+public:
+    explicit TestServerRealtime(TestServer& server);
+    ~TestServerRealtime();
+    TestServerRealtime(const TestServerRealtime&) = delete;
+    TestServerRealtime& operator=(const TestServerRealtime&) = delete;
+
+    // --- pushing events to a user's newest socket; false when the user has none
+    bool PushEnvelope(const std::string& userId, const nlohmann::json& envelope);
+    template <typename Record>
+    bool Push(const std::string& userId, const Record& record) {
+        return PushEnvelope(userId, TestRealtimeRecords::EventEnvelope(record));
+    }
+    // The presence of a user's newest socket, as the server reports it to others.
+    [[nodiscard]] std::optional<UserPresence> PresenceOf(const std::string& userId) const;
+
+    // --- matches
+    // Gives the new match's id ("<uuid>.nk1").
+    std::string CreateAuthoritativeMatch(TestAuthoritativeMatch match);
+    // Match data from the match handler (no sender) to every member; false for an unknown match.
+    bool BroadcastMatchData(const std::string& matchId, int64_t opCode, std::string data, bool reliable = true);
+    [[nodiscard]] std::vector<UserPresence> MatchMembers(const std::string& matchId) const;
+
+    // --- matchmaker
+    [[nodiscard]] size_t OpenTickets() const;
+    // Matches every open ticket together: each holder (each member, for a party's ticket) gets
+    // matchmaker_matched, with a token for a new relayed match, or with `matchId` when given.
+    // False when there are no tickets.
+    bool RunMatchmaker(const std::string& matchId = {});
+
+    // --- parties and status
+    [[nodiscard]] std::optional<Party> PartyOf(const std::string& partyId) const;
+    // A user's status while online (after a status update or a connection with status=true).
+    [[nodiscard]] std::optional<std::string> StatusOf(const std::string& userId) const;
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl;
+};
