@@ -89,7 +89,7 @@ SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options
     backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer.get(), *backend->text, backend->target.get());
     backend->measurerInstallation = std::make_unique<TextMeasurerInstallation>(backend->text->Measurer());
 
-    if (o.audio) {
+    if (o.audio.value_or(!o.headless)) {
         std::string audioError;
         backend->audio = SdlMixerAudioBackend::Open(audioError);
         if (backend->audio) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/MainLoop.h"
@@ -30,7 +31,9 @@ struct SdlBackendOptions {
     int headlessWidth = static_cast<int>(DrawList::ReferenceWidth);  // the image a headless run draws
     int headlessHeight = static_cast<int>(DrawList::ReferenceHeight);
     std::string title = "pemtar";
-    bool audio = true;              // open the audio device; without one the null backend stays
+    // Open the audio device (without one, the null backend stays). Unset: only with a window, as
+    // headless runs make no sound.
+    std::optional<bool> audio;
     int framesPerSecond = 60;       // set as the loop's target; 0 leaves the loop's setting
     SdlFontFiles fonts = SdlFontFiles::Default();
 };

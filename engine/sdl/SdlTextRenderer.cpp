@@ -11,6 +11,10 @@ namespace {
 // A label not drawn for this many frames loses its texture.
 constexpr uint64_t LabelLifetimeFrames = 180;
 constexpr uint64_t EvictionInterval = 60;
+// Renderers refuse textures past a few thousand pixels a side. A label that long (a pasted
+// wall of text without wrapping) keeps the part that fits; lines keep their alignment, so a
+// right-aligned line loses its left end.
+constexpr int MaxLabelSide = 4096;
 
 // First and last rows of the surface with any ink; (0, 0) for a blank one.
 std::pair<int, int> InkRows(SDL_Surface* surface) {
@@ -60,7 +64,8 @@ SDL_Surface* SdlTextRenderer::RenderLabel(const DrawText& text, float scale, Col
         lines.push_back(shaper.Shape(rich, span.begin, span.end, base, style.rightToLeft, style.bold, pixelSize));
         width = std::max(width, lines.back().width);
     }
-    const int height = std::max(1, lineHeight * static_cast<int>(lines.size()));
+    width = std::min(width, MaxLabelSide);
+    const int height = std::clamp(lineHeight * static_cast<int>(lines.size()), 1, MaxLabelSide);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_FillRect(surface, nullptr, 0);

@@ -69,6 +69,7 @@ TEST(SdlBackendTest, InstallsTheRealMeasurerAndAudioForItsLifetime) {
         SdlBackendOptions options;
         options.headless = true;
         options.headlessWidth = options.headlessHeight = 64;
+        options.audio = true;
         auto created = SdlBackend::Create(loop, options);
         ASSERT_TRUE(created.backend) << created.error;
         EXPECT_EQ(&TextMeasurer::Current(), &created.backend->Measurer());
@@ -78,6 +79,16 @@ TEST(SdlBackendTest, InstallsTheRealMeasurerAndAudioForItsLifetime) {
     }
     EXPECT_EQ(&TextMeasurer::Current(), before);
     EXPECT_EQ(&AudioBackend::Current(), audioBefore);
+}
+
+TEST(SdlBackendTest, HeadlessRunsOpenNoAudioDeviceUnlessAsked) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    SdlBackendOptions options;
+    options.headless = true;
+    options.headlessWidth = options.headlessHeight = 64;
+    auto created = SdlBackend::Create(loop, options);
+    ASSERT_TRUE(created.backend) << created.error;
+    EXPECT_FALSE(AudioBackend::Current().HasDevice());
 }
 
 TEST(SdlBackendTest, MissingFontsAreAClearErrorNotACrash) {
