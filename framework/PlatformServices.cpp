@@ -1,0 +1,57 @@
+#include "framework/PlatformServices.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/DeviceId.h"
+#include "framework/GameExtensions.h"
+
+namespace {
+
+std::optional<PlatformServices>& Installed() {
+    static std::optional<PlatformServices> services;
+    return services;
+}
+
+// A push token per installation. It is derived one way from the device id, so the token, which
+// goes to the server's storage, never gives away the id the login authenticates with.
+std::string DesktopPushToken() { return "desktop-" + GameExtensions::GetHashString("push-token:" + DeviceId::Shared()); }
+
+// The services that only record what they would have sent.
+PlatformServices RecordingInto(const std::shared_ptr<Outbox>& outbox, std::string pushToken) {
+    PlatformServices services;
+    services.gameAnalytics = std::make_shared<GameAnalyticsStandin>(outbox);
+    services.adTrace = std::make_shared<AdTraceStandin>(outbox);
+    services.metrix = std::make_shared<MetrixStandin>(outbox);
+    services.firebase = std::make_shared<FirebaseStandin>(outbox, std::move(pushToken));
+    services.sentry = std::make_shared<SentryStandin>(outbox);
+    return services;
+}
+
+}  // namespace
+
+PlatformServices& PlatformServices::Shared() {
+    auto& services = Installed();
+    if (!services) services = Desktop(DataFolder::Path());
+    return *services;
+}
+
+void PlatformServices::Install(PlatformServices services) { Installed() = std::move(services); }
+
+void PlatformServices::ResetShared() { Installed().reset(); }
+
+PlatformServices PlatformServices::Desktop(const std::filesystem::path& dataFolder) {
+    auto services = RecordingInto(std::make_shared<FileOutbox>(dataFolder / "outbox"), DesktopPushToken());
+    services.notifications = std::make_shared<DesktopNotifications>(dataFolder / "notifications.json");
+    services.permissions = std::make_shared<DesktopPermissions>(dataFolder / "permissions.json");
+    return services;
+}
+
+PlatformServices PlatformServices::InMemory(std::shared_ptr<Outbox> outbox, std::filesystem::path permissionsFile,
+                                            PermissionAnswer answer) {
+    auto services = RecordingInto(outbox, "test-push-token");
+    services.notifications = std::make_shared<DesktopNotifications>(std::filesystem::path());
+    services.permissions = std::make_shared<DesktopPermissions>(std::move(permissionsFile), answer);
+    return services;
+}
