@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/nakama/SocketTestFixture.h"
+#include "tests/support/SelfSignedCertificate.h"
 
 namespace {
 
@@ -28,6 +29,39 @@ TEST_F(SocketTest, ConnectsWithItsLanguageAndPresenceAndKeepsTheTokenOutOfTheUrl
 
     // Not appearing online: nobody sees this user's status.
     EXPECT_FALSE(realtime.StatusOf(alice.userId).has_value());
+}
+
+TEST_F(SocketTest, SecureSocketTrustsOnlyTheCertificateItWasGiven) {
+    auto certificate = SelfSignedCertificate::Make();
+    TestServerOptions options;
+    options.tls = true;
+    options.certPem = certificate.certificatePem;
+    options.keyPem = certificate.privateKeyPem;
+    TestServer secure(options);
+    TestServerRealtime secureRealtime(secure);
+    secure.OnRpc("echo", [](const TestRpcCall& call) { return TestRpcReply::Ok(call.payload); });
+    TestAccount account;
+    account.username = "alice";
+    std::string userId = secure.World().AddAccount(account);
+    auto tokens = secure.IssueTokens(userId);
+    auto session = NakamaSession::Restore(tokens.token, tokens.refreshToken).value;
+
+    NakamaConnectionSettings settings = Settings();
+    settings.scheme = "https";
+    settings.port = secure.Port();
+    NakamaSocket untrusting(settings);
+    auto refused = Await(untrusting.Connect(session));
+    EXPECT_EQ(refused.error.kind, NakamaErrorKind::Transport);
+    EXPECT_NE(refused.error.message.find("TLS"), std::string::npos) << refused.error.message;
+    EXPECT_TRUE(secure.CallsOf("GET /ws").empty());  // nothing got through to the upgrade
+
+    settings.trustedCertificatesPem = certificate.certificatePem;
+    NakamaSocket trusting(settings);
+    auto connected = Await(trusting.Connect(session));
+    ASSERT_TRUE(connected.ok()) << connected.error.ToString();
+    auto echoed = Await(trusting.Rpc("echo", "over tls"));
+    ASSERT_TRUE(echoed.ok()) << echoed.error.ToString();
+    EXPECT_EQ(echoed.value.payload, "over tls");
 }
 
 TEST_F(SocketTest, RefusedUpgradeIsAServerRefusalWithItsStatus) {
