@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "sdk/nakama/NakamaJson.h"
+#include "tests/support/TestServerRealtimeRecords.h"
 #include "tests/support/TestServerTokens.h"
 #include "tests/support/TestServerWorld.h"
 
@@ -135,24 +136,6 @@ json NotificationJson(const TestNotification& n) {
     PutString(o, "sender_id", n.senderId);  // left out for the server's own
     PutTime(o, "create_time", n.createTime);
     PutBool(o, "persistent", n.persistent);
-    return o;
-}
-
-json ChannelMessageJson(const ChannelMessage& m) {
-    json o = json::object();
-    PutString(o, "channel_id", m.channelId);
-    PutString(o, "message_id", m.messageId);
-    o["code"] = m.code;  // a wrapper
-    PutString(o, "sender_id", m.senderId);
-    PutString(o, "username", m.username);
-    PutString(o, "content", m.content);
-    PutTime(o, "create_time", m.createTime);
-    PutTime(o, "update_time", m.updateTime);
-    o["persistent"] = m.persistent;  // a wrapper
-    PutString(o, "room_name", m.roomName);
-    PutString(o, "group_id", m.groupId);
-    PutString(o, "user_id_one", m.userIdOne);
-    PutString(o, "user_id_two", m.userIdTwo);
     return o;
 }
 
@@ -974,7 +957,8 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 if (m.channelId == channelId) messages.push_back(m);
             }
             if (!forward) std::reverse(messages.begin(), messages.end());  // newest first
-            auto page = Page(messages, request, *limit, "messages", "next_cursor", ChannelMessageJson, refusal);
+            auto page = Page(messages, request, *limit, "messages", "next_cursor",
+                             TestRealtimeRecords::EncodeChannelMessage, refusal);
             if (!page) return refusal;
             auto offset = ReadCursor(request.Query("cursor")).value_or(0);
             if (offset > 0) (*page)["prev_cursor"] = MakeCursor(offset > static_cast<size_t>(*limit) ? offset - *limit : 0);
