@@ -101,7 +101,7 @@ std::string GameExtensions::ConvertToPersianDateTime(TimePoint utc) {
     const int64_t jdn = DayNumber(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                                   static_cast<unsigned>(date.day()));
     const PersianDate persian = PersianDateOf(jdn);
-    char text[32];
+    char text[80];  // room for any three 64-bit numbers, so the writer can never cut the date
     std::snprintf(text, sizeof text, "%04lld/%02lld/%02lld", static_cast<long long>(persian.year),
                   static_cast<long long>(persian.month), static_cast<long long>(persian.day));
     return text;
