@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
-#include "engine/Console.h"
-#include "engine/MainLoop.h"
+#include "app/GameHost.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,7 +19,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    MainLoop loop;
-    int exitCode = loop.Run(options.frames.value_or(-1));
-    return exitCode;
+    auto created = GameHost::Create(options);
+    if (!created.host) {
+        std::fprintf(stderr, "pemtar: %s\n", created.error.c_str());
+        return 1;
+    }
+    return created.host->Run();
 }

@@ -1,0 +1,68 @@
+#include "app/GameHost.h"
+
+#include <cstdlib>
+
+#include "engine/Console.h"
+#include "engine/MainLoop.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/input/Input.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/ProtectedStore.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/SceneRenderer.h"
+
+#ifndef PEMTAR_ASSETS_DEFAULT
+#define PEMTAR_ASSETS_DEFAULT "assets"
+#endif
+
+GameHost::GameHost(AppOptions options) : options(std::move(options)) {}
+
+GameHost::Created GameHost::Create(const AppOptions& options) {
+    std::unique_ptr<GameHost> host(new GameHost(options));
+    if (options.dataDir) DataFolder::SetOverride(*options.dataDir);
+    if (options.seed) Random::Shared().Seed(*options.seed);
+    // The assets of the build, unless the environment points elsewhere.
+    setenv("PEMTAR_ASSETS_DIR", PEMTAR_ASSETS_DEFAULT, 0);
+
+    host->loop = std::make_unique<MainLoop>();
+    SdlBackendOptions backendOptions;
+    backendOptions.headless = options.headless;
+    backendOptions.audio = true;
+    if (options.screenshotPath) backendOptions.screenshotPath = *options.screenshotPath;
+    auto created = SdlBackend::Create(*host->loop, backendOptions);
+    if (!created.backend) return {nullptr, created.error};
+    host->backend = std::move(created.backend);
+
+    // The backend polls SDL first in the Input phase; the input system then applies the events.
+    host->input = std::make_unique<InputSystem>(host->loop.get());
+    host->events = std::make_unique<EventSystem>(host->loop.get());
+    host->scene = std::make_unique<Scene>(*host->loop);
+    host->catalogue = std::make_unique<AssetCatalogue>(AssetCatalogue::DefaultRoot());
+    Scene* scene = host->scene.get();
+    host->backend->SetDrawListSource([scene](DrawList& list) { SceneRenderer::Build(scene, list); });
+    return {std::move(host), {}};
+}
+
+GameHost::~GameHost() {
+    // The scene's objects go while the loop, the backend and the catalogue still exist.
+    scene.reset();
+    catalogue.reset();
+    events.reset();
+    input.reset();
+    backend.reset();
+    loop.reset();
+}
+
+int GameHost::Run() {
+    int exitCode = loop->Run(options.frames.value_or(-1));
+    if (!backend->Finish()) exitCode = exitCode == 0 ? 1 : exitCode;
+    // What the game stored this run is written before the process goes; a failed save is
+    // reported but does not turn a finished run into a failure.
+    if (auto saved = StoredSettings::Shared().Save(); !saved) Console::Error("settings not saved: " + saved.error);
+    if (auto saved = ProtectedStore::Shared().Save(); !saved) Console::Error("protected settings not saved: " + saved.error);
+    return exitCode;
+}
