@@ -7,8 +7,13 @@
 #include "engine/input/Input.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
 
-// The SDL libraries this backend started, stopped in reverse. Subsystems are counted by SDL,
-// so a second backend (tests make several) starts and stops nothing twice.
+namespace {
+// SDL and SDL_ttf count their users; SDL_image does not, so we do.
+int imageUsers = 0;
+}  // namespace
+
+// The SDL libraries this backend started, stopped in reverse. A second backend (tests make
+// several) starts and stops nothing twice.
 struct SdlBackend::Libraries {
     Uint32 subsystems = 0;
     bool ttf = false;
@@ -28,14 +33,15 @@ struct SdlBackend::Libraries {
             return;
         }
         ttf = true;
-        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        if (imageUsers == 0 && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
             error = std::string("SDL_image: ") + IMG_GetError();
             return;
         }
         image = true;
+        ++imageUsers;
     }
     ~Libraries() {
-        if (image) IMG_Quit();
+        if (image && --imageUsers == 0) IMG_Quit();
         if (ttf) TTF_Quit();
         if (subsystems) SDL_QuitSubSystem(subsystems);
     }
