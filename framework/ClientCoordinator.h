@@ -1,0 +1,166 @@
+#pragma once
+// The one long-lived scene object of the client: the client state (online or offline), the
+// purchase flag, the names of dialogs shown since the last reset, and the navigation. Screens
+// (Panel) are kept on a stack and dialogs (Popup) on a list used as a stack; both are opened from
+// the asset catalogue by class name and released (destroyed) when they leave. Opening never
+// sets a screen or dialog up: the opener calls its Setup at once.
+//
+// The async opens return the opened object when they resume; use it at once (call Setup) and
+// keep a WeakRef if it must be reached later.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Task.h"
+#include "engine/Vector3.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "framework/PemtarClientState.h"
+#include "framework/Panel.h"
+#include "framework/Popup.h"
+#include "framework/SceneDataHolder.h"
+#include "framework/ServiceLocator.h"
+
+class ClientCoordinator final : public Component {
+public:
+    // The running coordinator: the first one created.
+    [[nodiscard]] static ClientCoordinator* Instance();
+
+    WeakRef<SceneDataHolder> sceneDataHolder;  // editor-set
+    PemtarClientState clientState = PemtarClientState::None;
+    bool IsPanelGameUp = false;
+    bool hasPurchase = true;
+    std::vector<std::string> ShownPopups;
+    std::string deeplinkURL = "[none]";
+
+    [[nodiscard]] PemtarClientState ClientState() const { return clientState; }
+    void SwitchClientState(PemtarClientState state) { clientState = state; }
+
+    // The main camera for a board: orthographic size and position from the board's asset.
+    void SetCameraProperties(float cameraSize, const Vector3& cameraPosition);
+    template <typename BoardAsset>
+    void SetCameraProperties(const BoardAsset& asset) {
+        SetCameraProperties(asset.cameraSize, asset.cameraPosition);
+    }
+
+    // ---- Screens ------------------------------------------------------------------------------
+    // Replaces the top screen (or opens over it with keepLast) and waits for the load on the spot.
+    // A failed load throws; the replaced screen is already gone then.
+    template <typename T>
+    T* OpenPanel(bool keepLast = false) {
+        return CastOpened<T>(OpenPanelByName(ClassKey<T>(), keepLast));
+    }
+    // Shows the overlay and loads on the main loop; the old screen stays up until the new one has
+    // loaded. A failed load throws to the awaiting opener and leaves the stack as it was.
+    template <typename T>
+    [[nodiscard]] Task<T*> OpenPanelAsync(bool keepLast = false) {
+        return Typed<T>(OpenPanelAsyncByName(ClassKey<T>(), keepLast));
+    }
+
+    // ---- Dialogs ------------------------------------------------------------------------------
+    // Replaces the top dialog (its Close is not run, no sound plays) or opens over it.
+    template <typename T>
+    T* OpenPopup(bool keepLast = false) {
+        return CastOpened<T>(OpenPopupByName(ClassKey<T>(), keepLast));
+    }
+    template <typename T>
+    [[nodiscard]] Task<T*> OpenPopupAsync(bool keepLast = false) {
+        return Typed<T>(OpenPopupAsyncByName(ClassKey<T>(), keepLast));
+    }
+
+    // With a dialog (and dialogs open): closes it, or the top one if it is no longer on the list,
+    // and renumbers the rest. Otherwise one screen back; from the last screen, a fresh main
+    // screen is opened and set up on the main loop.
+    void Back(Popup* popup);
+    void CloseAllPopup();
+    void CloseAllPanels();
+    // Removes the top dialog without renumbering the others.
+    void BackPopup();
+
+    [[nodiscard]] int PopupStackCount() const;
+    template <typename T>
+    [[nodiscard]] bool PopupIsUp() const {
+        return PopupIsUpByName(ClassKey<T>());
+    }
+    template <typename T>
+    [[nodiscard]] bool PanelIsUp() const {
+        return PanelIsUpByName(ClassKey<T>());
+    }
+    // Depth 1: the top screen; depth 2: the top one or the one below it. (false, null) otherwise.
+    template <typename T>
+    [[nodiscard]] std::pair<bool, T*> GetIfPanelIsUp(int depth) const {
+        auto [found, panel] = GetIfPanelIsUpByName(ClassKey<T>(), depth);
+        return {found, dynamic_cast<T*>(panel)};
+    }
+
+    void DestroyGameInstanced();
+    void DestroyPhotonInstanced();
+
+    // The top screen and dialog, or null; the lists from the bottom up.
+    [[nodiscard]] Panel* currentPanel() const { return current.panel.Get(); }
+    [[nodiscard]] Popup* currentPopup() const { return currentDialog.Get(); }
+    [[nodiscard]] std::vector<Panel*> panelStack() const;
+    [[nodiscard]] std::vector<Popup*> popupList() const;
+
+    // The catalogue key of a screen or dialog class: its name.
+    template <typename T>
+    [[nodiscard]] static const std::string& ClassKey() {
+        static const std::string key = detail::ReadableTypeName(typeid(T));
+        return key;
+    }
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    struct OpenedPanel {
+        WeakRef<Panel> panel;
+        InstanceHandle handle;
+    };
+    struct OpenedPopup {
+        WeakRef<Popup> popup;
+        InstanceHandle handle;
+    };
+
+    Panel* OpenPanelByName(const std::string& key, bool keepLast);
+    Task<Panel*> OpenPanelAsyncByName(std::string key, bool keepLast);
+    Popup* OpenPopupByName(const std::string& key, bool keepLast);
+    Task<Popup*> OpenPopupAsyncByName(std::string key, bool keepLast);
+    [[nodiscard]] bool PopupIsUpByName(const std::string& key) const;
+    [[nodiscard]] bool PanelIsUpByName(const std::string& key) const;
+    [[nodiscard]] std::pair<bool, Panel*> GetIfPanelIsUpByName(const std::string& key, int depth) const;
+
+    // The async opens, as coroutines that hold the coordinator weakly rather than `this`.
+    template <typename T>
+    static Task<T*> OpenAsyncCore(WeakRef<ClientCoordinator> self, std::string key, bool keepLast);
+
+    void ReplaceTopPanel();
+    void PushPanel(const std::string& key, OpenedPanel opened);
+    void RemoveTopPopup();
+    void AppendPopup(OpenedPopup opened);
+    void Renumber();
+    [[nodiscard]] GameObject* MainCanvasObject() const;
+    [[nodiscard]] AssetCatalogue& Catalogue() const;
+    void ShowOverlay(bool shown) const;
+
+    template <typename T, typename Base>
+    static T* CastOpened(Base* opened) {
+        auto* typed = dynamic_cast<T*>(opened);
+        if (!typed) throw std::logic_error("the template " + ClassKey<T>() + " has no " + ClassKey<T>() + " component");
+        return typed;
+    }
+    template <typename T, typename Base>
+    static Task<T*> Typed(Task<Base*> opening) {
+        Base* opened = co_await std::move(opening);
+        co_return CastOpened<T>(opened);
+    }
+
+    std::vector<OpenedPanel> panels;  // bottom first
+    std::vector<OpenedPopup> popups;  // bottom first
+    OpenedPanel current;              // the last screen opened
+    WeakRef<Popup> currentDialog;     // the last dialog opened, then the top after a close
+};

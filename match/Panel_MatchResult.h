@@ -1,0 +1,5 @@
+#pragma once
+// The match result screen. A plain screen for now.
+#include "framework/Panel.h"
+
+class Panel_MatchResult : public Panel {};

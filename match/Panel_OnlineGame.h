@@ -1,0 +1,5 @@
+#pragma once
+// The online match screen. A plain screen for now; the match comes with its own work.
+#include "framework/Panel.h"
+
+class Panel_OnlineGame : public Panel {};

@@ -1,0 +1,10 @@
+#pragma once
+// The leaderboard screen. A plain screen for now.
+#include "engine/Task.h"
+#include "framework/Panel.h"
+
+class Panel_Leaderboard : public Panel {
+public:
+    // Awaitable; loads the rank rewards and shows the weekly board.
+    [[nodiscard]] Task<void> Setup() { return CompletedTask(); }
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The login screen. A plain screen for now; the login sequence comes with its own work.
+#include "engine/Task.h"
+#include "framework/Panel.h"
+
+class Panel_Authenticate : public Panel {
+public:
+    // Awaitable; completes when the connection attempt has ended.
+    [[nodiscard]] Task<void> Setup() { return CompletedTask(); }
+};
