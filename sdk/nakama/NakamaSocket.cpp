@@ -131,7 +131,11 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
             source.TrySetResult(NakamaResult<void>(NakamaError::Transport("the socket is already connected")));
             return source.GetTask();
         }
-        loop = &MainLoop::Require();
+        loop = MainLoop::Current();
+        if (!loop) {
+            source.TrySetResult(NakamaResult<void>(NakamaError::Transport("the socket needs a running main loop")));
+            return source.GetTask();
+        }
         RealtimeEndpoint endpoint;
         endpoint.secure = settings.UsesTls();
         endpoint.host = settings.host;
@@ -171,6 +175,9 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
 
     Task<EnvelopeResult> Request(const char* kind, Json body, const char* replyKind) {
         if (phase != Phase::Open) return Completed(NakamaError::Disconnected("the socket is not connected"));
+        if (MainLoop::Current() != loop) {
+            return Completed(NakamaError::Disconnected("the main loop that ran the socket is gone"));
+        }
         std::string cid = std::to_string(nextCid++);
         transport->Send(EncodeEnvelope(cid, kind, std::move(body)));
         Pending request{kind, replyKind, {}, 0};
