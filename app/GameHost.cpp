@@ -31,7 +31,9 @@ GameHost::Created GameHost::Create(const AppOptions& options) {
     host->loop = std::make_unique<MainLoop>();
     SdlBackendOptions backendOptions;
     backendOptions.headless = options.headless;
-    backendOptions.audio = true;
+    // A window plays sound; a headless run only when an audio driver is named (the dummy one in
+    // tests), so a headless run on a desktop stays silent.
+    backendOptions.audio = !options.headless || std::getenv("SDL_AUDIODRIVER") != nullptr;
     if (options.screenshotPath) backendOptions.screenshotPath = *options.screenshotPath;
     auto created = SdlBackend::Create(*host->loop, backendOptions);
     if (!created.backend) return {nullptr, created.error};
