@@ -25,6 +25,7 @@
 #include "economy/InventoryRarityType.h"
 #include "economy/StoreItem.h"
 #include "engine/Random.h"
+#include "sdk/nakama/HttpTransport.h"
 #include "engine/Task.h"
 #include "framework/ShopCurrencyTypeEnum.h"
 #include "framework/StarTypeEnum.h"
@@ -158,4 +159,9 @@ public:
     // SHA-256 of the text's bytes, and the same as 64 upper-case hex digits.
     [[nodiscard]] static std::array<uint8_t, 32> GetHash(std::string_view text);
     [[nodiscard]] static std::string GetHashString(std::string_view text);
+
+    // GETs `uri` within `timeoutSeconds` and gives the body of a successful reply; none for a
+    // time-out, a failed connection, an error status or a reply too large to take.
+    [[nodiscard]] static Task<std::optional<std::string>> GetRequest(std::string uri, double timeoutSeconds,
+                                                                     HttpTransport& transport);
 };
