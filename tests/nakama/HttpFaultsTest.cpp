@@ -70,6 +70,18 @@ TEST_F(FaultTest, AServerThatStopsAnsweringEndsInATimeout) {
     EXPECT_TRUE(Await(impatient.GetAccount(alice)).ok());
 }
 
+TEST_F(FaultTest, ADelayedReplyArrivesUnlessTheClientGivesUpFirst) {
+    NakamaConnectionSettings quick = Settings();
+    quick.timeoutSeconds = 0.1;
+    NakamaClient impatient(quick, &loop);
+    auto alice = SignIn("alice");
+    server.Delay("GET /v2/account", 0.4);
+    auto late = impatient.GetAccount(alice);
+    auto patient = client.GetAccount(alice);
+    EXPECT_EQ(Await(late).error.kind, NakamaErrorKind::Timeout);
+    EXPECT_TRUE(Await(patient).ok());
+}
+
 TEST_F(FaultTest, AnOversizedReplyIsRefused) {
     NakamaConnectionSettings small = Settings();
     small.maxReplyBytes = 64 * 1024;

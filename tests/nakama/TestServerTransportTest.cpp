@@ -186,6 +186,19 @@ TEST_F(TransportFixture, AHeldKindIsAnsweredOnlyAfterRelease) {
     EXPECT_EQ(json::parse(*reply)["cid"], "2");
 }
 
+TEST(TestServerTransport, AClientThatAnswersNoPingIsDropped) {
+    TestServerOptions options;
+    options.socketIdleTimeoutSeconds = 0.4;
+    TestServer quiet(options);
+    std::string userId = quiet.World().AddAccount({});
+    BareSocket socket;  // never reads, so never answers the server's pings
+    ASSERT_EQ(socket.Connect(quiet.Port(), "/ws?token=" + quiet.IssueTokens(userId).token), 101);
+    ASSERT_TRUE(quiet.IsConnected(userId));
+    for (int i = 0; i < 300 && quiet.IsConnected(userId); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(quiet.IsConnected(userId));
+    EXPECT_EQ(quiet.CallsOf("close").size(), 1u);
+}
+
 TEST_F(TransportFixture, PushesAndClosesReachTheChosenUser) {
     BareSocket socket;
     ASSERT_EQ(socket.Connect(server.Port(), Target(token)), 101);

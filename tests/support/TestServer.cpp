@@ -258,6 +258,7 @@ struct TestServer::Impl {
     // Server thread only.
     std::vector<std::shared_ptr<SocketSessionBase>> sockets;  // in opening order
     std::multimap<std::string, std::weak_ptr<asio::steady_timer>> gates;
+    std::set<beast::tcp_stream*> httpStreams;  // HTTP connections being served, closed on Stop
 
     ~Impl() { Stop(); }
 
@@ -270,6 +271,7 @@ struct TestServer::Impl {
                 if (auto timer = gate.lock()) timer->cancel();
             }
             for (auto& socket : sockets) socket->Drop();
+            for (auto* stream : httpStreams) stream->socket().close(ec);
             work.reset();
         });
         // Everything ends by itself once its socket is closed; a straggler is cut short.
@@ -483,6 +485,14 @@ struct TestServer::Impl {
 
     template <typename Stream>
     asio::awaitable<void> ServeHttp(Stream stream) {
+        // Known to Stop while served here; a socket moves on to its own session.
+        struct Registration {
+            std::set<beast::tcp_stream*>& streams;
+            beast::tcp_stream* stream;
+            ~Registration() { Drop(); }
+            void Drop() { streams.erase(stream); }
+        } registration{httpStreams, &beast::get_lowest_layer(stream)};
+        httpStreams.insert(registration.stream);
         beast::flat_buffer buffer;
         try {
             for (;;) {
@@ -492,6 +502,7 @@ struct TestServer::Impl {
                 co_await http::async_read(stream, buffer, parser, asio::use_awaitable);
                 auto request = parser.release();
                 if (websocket::is_upgrade(request)) {
+                    registration.Drop();
                     co_await ServeUpgrade(std::move(stream), std::move(request));
                     co_return;
                 }
