@@ -66,6 +66,19 @@ AudioManager* AudioManager::Create(AssetCatalogue& catalogue) {
     return &manager;
 }
 
+bool AudioManager::PlayNamedSound(std::string_view name, AssetCatalogue& catalogue) {
+    auto* audio = Instance() ? Instance() : Create(catalogue);
+    if (!audio) return false;
+    const Sound* sound = audio->FindSound(name);
+    if (!sound || !sound->Clip) {
+        GlobalLogger::LogError("AudioManager: no sound \"" + std::string(name) + "\" to play");
+        return false;
+    }
+    audio->Play(name);
+    GlobalLogger::Log("AudioManager: played \"" + std::string(name) + "\"");
+    return true;
+}
+
 void AudioManager::OnCreated() {
     if (instance != nullptr) {
         // One manager for the run: a second one (a scene that brings its own) goes away unused.

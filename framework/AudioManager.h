@@ -30,6 +30,11 @@ public:
     // "AudioManager" of `catalogue`. Null, with a log line, when the asset does not load.
     static AudioManager* Create(AssetCatalogue& catalogue);
 
+    // Plays one named sound through the running manager, creating it first when there is none:
+    // for a start-up check that the sounds reach the audio device. False, with a log line, when
+    // no manager can be made or no sound of that name has a clip.
+    static bool PlayNamedSound(std::string_view name, AssetCatalogue& catalogue);
+
     // Editor-set fields; set before the component is created (the builder does it in a batch).
     std::vector<Sound> sounds;
     std::vector<SoundGroup> rngSounds;

@@ -175,6 +175,17 @@ TEST_F(AudioManagerTest, SecondManagerRemovesItself) {
     EXPECT_EQ(AudioManager::Instance(), &first);
 }
 
+TEST_F(AudioManagerTest, PlayNamedSoundMakesTheManagerWhenNeeded) {
+    EXPECT_EQ(AudioManager::Instance(), nullptr);
+    EXPECT_TRUE(AudioManager::PlayNamedSound("POP", world.catalogue));
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"POP"}));
+    ConsoleCapture capture;
+    EXPECT_FALSE(AudioManager::PlayNamedSound("NO-SUCH-SOUND", world.catalogue));
+    EXPECT_TRUE(capture.Contains("no sound \"NO-SUCH-SOUND\" to play"));
+    EXPECT_EQ(world.audio.History().size(), 1u);
+}
+
 TEST_F(AudioManagerTest, FadesStepOneDecibelAFrame) {
     auto& audio = Start();
     audio.FadeOutSounds();
