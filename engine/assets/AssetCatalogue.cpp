@@ -93,6 +93,31 @@ std::shared_ptr<const Sprite> AssetCatalogue::LoadSprite(const std::string& key)
     return handle.WaitForCompletion();
 }
 
+AssetHandle<AudioClip> AssetCatalogue::LoadAudioClipAsync(const std::string& key) {
+    return Start<std::shared_ptr<const AudioClip>>(key, [this](detail::AssetLoadState<std::shared_ptr<const AudioClip>>& state) {
+        std::string why;
+        if (!IsSafeKey(state.key, &why)) {
+            std::string error = "audio clip key \"" + state.key + "\" refused: " + why;
+            Fail(error);
+            state.Finish(nullptr, error);
+            return;
+        }
+        auto load = AudioClip::LoadWav(PathOf("sounds", state.key, ".wav").string());
+        if (!load.Ok()) {
+            std::string error = "no audio clip under the key \"" + state.key + "\": " + load.error;
+            Fail(error);
+            state.Finish(nullptr, error);
+            return;
+        }
+        state.Finish(std::move(load.clip), {});
+    });
+}
+
+std::shared_ptr<const AudioClip> AssetCatalogue::LoadAudioClip(const std::string& key) {
+    auto handle = LoadAudioClipAsync(key);
+    return handle.WaitForCompletion();
+}
+
 void AssetCatalogue::LoadSpriteNow(detail::AssetLoadState<std::shared_ptr<const Sprite>>& state) {
     const std::string& key = state.key;
     std::weak_ptr<bool> catalogueAlive = alive;

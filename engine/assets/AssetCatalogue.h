@@ -6,6 +6,7 @@
 //                while any handle holds them.
 //   data assets  assets/data/<key>.json, read into a typed record through nlohmann::json's
 //                from_json for that type.
+//   audio clips  assets/sounds/<key>.wav, decoded on each load (sources share the clip).
 //   templates    object trees built in C++ by a builder registered under the key (a class
 //                name); an instance is named key + "(Clone)".
 // Keys are exact, case-sensitive texts. A key may name a subfolder ("Avatars/Avatar_01") but
@@ -23,6 +24,7 @@
 #include "engine/GameObject.h"
 #include "engine/WeakRef.h"
 #include "engine/assets/AssetHandle.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/world/Sprite.h"
 
 template <typename T>
@@ -58,6 +60,11 @@ public:
     // --- data assets
     template <typename T>
     [[nodiscard]] AssetHandle<T> LoadDataAsync(const std::string& key);
+
+    // --- audio clips
+    [[nodiscard]] AssetHandle<AudioClip> LoadAudioClipAsync(const std::string& key);
+    // Loads now; null (and a logged error) when the key is missing or the file is no WAV we read.
+    [[nodiscard]] std::shared_ptr<const AudioClip> LoadAudioClip(const std::string& key);
 
     // --- templates
     void RegisterTemplate(std::string key, TemplateBuilder builder);

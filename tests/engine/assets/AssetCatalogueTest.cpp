@@ -283,3 +283,50 @@ TEST_F(AssetCatalogueTest, AnInstanceWhoseParentWentWhileItWaitedIsNotBuilt) {
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
     EXPECT_EQ(scene.RootCount(), 0u) << "not built as a root in its place";
 }
+
+namespace {
+
+// A mono 16-bit WAV file holding `samples`.
+std::string Wav(const std::vector<int16_t>& samples, uint32_t rate = 22050) {
+    auto le = [](std::string& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    std::string out = "RIFF";
+    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    le(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    le(out, 16, 4);
+    le(out, 1, 2);  // PCM
+    le(out, 1, 2);  // mono
+    le(out, rate, 4);
+    le(out, rate * 2, 4);
+    le(out, 2, 2);
+    le(out, 16, 2);
+    out += "data";
+    le(out, dataBytes, 4);
+    for (int16_t s : samples) le(out, static_cast<uint16_t>(s), 2);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(AssetCatalogueTest, AudioClipsLoadFromTheSoundsFolderOrFailLoudly) {
+    std::filesystem::create_directories(root / "sounds");
+    Write("sounds/POP.wav", Wav({0, 1000, -1000, 0}));
+    Write("sounds/Noise.wav", "RIFF but not really a wave file");
+
+    auto clip = catalogue.LoadAudioClip("POP");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Frames(), 4u);
+    EXPECT_EQ(clip->Frequency(), 22050);
+
+    for (const std::string key : {"pop", "Noise", "../sounds/POP", ""}) {
+        SCOPED_TRACE(key);
+        ConsoleCapture console;
+        auto handle = catalogue.LoadAudioClipAsync(key);
+        EXPECT_EQ(handle.WaitForCompletion(), nullptr);
+        EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
+        EXPECT_FALSE(handle.Error().empty());
+        EXPECT_TRUE(console.Contains("Asset catalogue"));
+    }
+}
