@@ -24,7 +24,10 @@
 #include "economy/InventoryItemType.h"
 #include "economy/InventoryRarityType.h"
 #include "economy/StoreItem.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Vector3.h"
+#include "engine/WeakRef.h"
 #include "sdk/nakama/HttpTransport.h"
 #include "engine/Task.h"
 #include "framework/ShopCurrencyTypeEnum.h"
@@ -164,4 +167,14 @@ public:
     // time-out, a failed connection, an error status or a reply too large to take.
     [[nodiscard]] static Task<std::optional<std::string>> GetRequest(std::string uri, double timeoutSeconds,
                                                                      HttpTransport& transport);
+
+    // Instantiates the catalogue template `key` at a world position and rotation (Euler angles)
+    // under `parent`. None, with a warning, for a key that can name no template or a failed
+    // instantiation.
+    [[nodiscard]] static Task<WeakRef<GameObject>> InstantiateAssetAsync(std::string key, Vector3 position,
+                                                                         Vector3 rotation, WeakRef<GameObject> parent);
+    // The same under `parent`; with instantiateInWorldSpace the template's own position is kept
+    // as a world position, else it is taken relative to the parent.
+    [[nodiscard]] static Task<WeakRef<GameObject>> InstantiateAssetAsync(std::string key, WeakRef<GameObject> parent,
+                                                                         bool instantiateInWorldSpace);
 };
