@@ -5,6 +5,16 @@
 
 #include "app/AppOptions.h"
 #include "app/GameHost.h"
+#include "engine/Application.h"
+#include "engine/MainLoop.h"
+#include "engine/TweenSystem.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "framework/ClientScene.h"
+
+namespace {
+// Frames run after the game has ended, so the presence it reports on quitting can go out.
+constexpr int64_t kFramesAfterQuit = 10;
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,5 +34,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pemtar: %s\n", created.error.c_str());
         return 1;
     }
-    return created.host->Run();
+    GameHost& host = *created.host;
+    TweenSystem tweens(host.Loop());  // outlives the host: the scene goes first
+
+    // The first link is the one the app was launched with; later ones arrive as if the system
+    // opened them while the game runs.
+    auto& application = Application::Shared();
+    if (!options.links.empty()) application.absoluteURL = options.links.front();
+    ClientScene::Build(host.GetScene(), *AssetCatalogue::Current());
+    for (size_t i = 1; i < options.links.size(); ++i) {
+        host.Loop().Post([link = options.links[i]] { Application::Shared().NotifyDeepLink(link); });
+    }
+
+    int exitCode = host.Run();
+    application.NotifyQuitting();
+    host.Loop().RunUntil([] { return false; }, kFramesAfterQuit);
+    created.host.reset();
+    return exitCode;
 }

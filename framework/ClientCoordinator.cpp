@@ -107,7 +107,13 @@ Task<void> BackToMainScreen(WeakRef<ClientCoordinator> self) {
 ClientCoordinator* ClientCoordinator::Instance() { return instance; }
 
 void ClientCoordinator::OnCreated() {
+    if (startsTheClient && instance != nullptr) {
+        // A second coordinator leaves the running one, its registry and its screens alone.
+        GetGameObject().Destroy();
+        return;
+    }
     if (instance == nullptr) instance = this;
+    if (startsTheClient) StartTheClient();  // ClientCoordinatorStartup.cpp
 }
 
 void ClientCoordinator::OnDestroyed() {

@@ -8,6 +8,7 @@
 // The async opens return the opened object when they resume; use it at once (call Setup) and
 // keep a WeakRef if it must be reached later.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,14 +16,20 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Task.h"
 #include "engine/Vector3.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/world/Sprite.h"
+#include "engine/world/Texture2D.h"
+#include "framework/DeepLinkType.h"
 #include "framework/PemtarClientState.h"
 #include "framework/Panel.h"
 #include "framework/Popup.h"
 #include "framework/SceneDataHolder.h"
 #include "framework/ServiceLocator.h"
+
+class BIManager;
 
 class ClientCoordinator final : public Component {
 public:
@@ -105,6 +112,48 @@ public:
     [[nodiscard]] std::vector<Panel*> panelStack() const;
     [[nodiscard]] std::vector<Popup*> popupList() const;
 
+    // ---- Start-up and application events (ClientCoordinatorStartup.cpp) -----------------------
+    // Set on the game's coordinator: its creation starts the client, and a second coordinator of
+    // that kind destroys its own object. A coordinator made only to navigate leaves it off.
+    bool startsTheClient = false;
+    // Shuts the registry's services down and builds it anew in its fixed order, applies the
+    // engine settings, opens the login screen and, once that is set up, schedules the return
+    // reminders. Returns at its first wait; nobody awaits it.
+    void ResetServicesAndReloadGame();
+    // The purchase manager for the build's market; sets hasPurchase.
+    void InitializeDomesticStorePurchasing();
+    // Presence goes offline on pause and quit; a resume raises the focus event and reports
+    // matchmaking in the party lobby, else the menu. None of it is awaited.
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+    [[nodiscard]] static std::shared_ptr<BIManager> biManager();
+
+    // ---- Deep links (ClientCoordinatorDeepLinks.cpp) --------------------------------------------
+    // The game configuration's base address followed by the app's link for the type.
+    [[nodiscard]] std::string GenerateDeepLinkUrl(DeepLinkType type) const;
+    // A link that opened the app: logged, kept in deeplinkURL and acted on when it is one of ours.
+    void onDeepLinkActivated(const std::string& address);
+    void HandleDeepLink(int linkType, const std::string& extraData);
+
+    // ---- Toasts and texture download (ClientCoordinatorToasts.cpp) --------------------------
+    // A toast in the toast area, newest first, gone after its lifetime; not a dialog.
+    void CreateToastMsg(const std::string& message, std::shared_ptr<const Sprite> picture);
+    void CreateToastMsg(const std::string& message);
+    void CreateAcceptToastMsg(const std::string& message, std::shared_ptr<const Sprite> picture, float lifetime,
+                              std::function<void()> acceptAction);
+    // Downloads one PNG picture; the texture lives in the download folder until saved.
+    void DownloadTexture(std::string address, std::function<void(std::shared_ptr<const Texture2D>)> success,
+                         std::function<void()> failure);
+    // The cached picture of `key` when it came from `address`; else none, and a download that
+    // fills the cache for the next call.
+    [[nodiscard]] std::shared_ptr<const Sprite> GetSpriteFromData(const std::string& key, float width, float height,
+                                                                  const std::string& address);
+    [[nodiscard]] static std::shared_ptr<const Sprite> GetSpriteFromData(std::shared_ptr<const Texture2D> texture,
+                                                                         float width, float height);
+    // The picture of `key` as a file of the data folder; false when the key is no plain file name.
+    bool SaveImage(const Texture2D& texture, const std::string& key);
+    [[nodiscard]] std::shared_ptr<const Texture2D> LoadImage(const std::string& key);
+
     // The catalogue key of a screen or dialog class: its name.
     template <typename T>
     [[nodiscard]] static const std::string& ClassKey() {
@@ -158,6 +207,10 @@ private:
         Base* opened = co_await std::move(opening);
         co_return CastOpened<T>(opened);
     }
+
+    void StartTheClient();
+    std::vector<EventSubscription> applicationEvents;
+    bool readingLaunchLink = false;
 
     std::vector<OpenedPanel> panels;  // bottom first
     std::vector<OpenedPopup> popups;  // bottom first

@@ -37,5 +37,7 @@ void SentryManager::Capture(const std::string& message, SentryLevel level) {
 
 Task<void> SentryManager::UpdateSentryUser() {
     if (!isEnabled || !sentry->IsEnabled()) return CompletedTask();
-    return NameThePlayerOnceLoggedIn(sentry, nakamaManager);
+    return StartOwned(waiting.Token(), [this] { return NameThePlayerOnceLoggedIn(sentry, nakamaManager); });
 }
+
+void SentryManager::Shutdown() { waiting.Cancel(); }

@@ -31,6 +31,9 @@ public:
     // takes longer leaves this registry's reports without a user.
     [[nodiscard]] Task<void> UpdateSentryUser();
 
+    // Stops waiting for the player.
+    void Shutdown() override;
+
     static constexpr double kUserWaitSeconds = 30;
 
 private:
@@ -38,4 +41,5 @@ private:
 
     bool isEnabled = true;
     std::shared_ptr<ISentryService> sentry;
+    CancellationSource waiting;
 };

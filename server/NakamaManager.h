@@ -64,5 +64,8 @@ public:
     [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status);
     std::optional<FriendStatus> lastSelfStatus;
 
+    // Closes the socket (without its closed handling) and forgets the connection.
+    void Shutdown() override;
+
     ~NakamaManager() override;
 };

@@ -1,0 +1,158 @@
+// ClientCoordinator's start-up half: the creation of the game's coordinator, the reset of the
+// services, the engine settings, and the application's pause, resume and quit.
+#include <chrono>
+#include <exception>
+
+#include "economy/AdManager.h"
+#include "economy/IAPManager.h"
+#include "engine/Application.h"
+#include "engine/Scene.h"
+#include "engine/TweenSystem.h"
+#include "engine/storage/DeviceId.h"
+#include "framework/AssetLoader.h"
+#include "framework/BIManager.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/CosmeticLoader.h"
+#include "framework/EventBroker.h"
+#include "framework/GlobalLogger.h"
+#include "framework/NotificationManager.h"
+#include "framework/PlatformServices.h"
+#include "framework/SentryManager.h"
+#include "progression/ProgressionManager.h"
+#include "server/GameConfigurationManager.h"
+#include "server/NakamaManager.h"
+#include "server/Panel_Authenticate.h"
+
+namespace {
+
+constexpr size_t kTweenPoolSize = 3200;
+constexpr int kFramesPerSecond = 60;
+constexpr double kReminderPollSeconds = 1;
+
+// The part of the reset that waits: the login screen, its set-up, then the reminders. Holds the
+// coordinator weakly and the reset's own reminder service.
+Task<void> ReloadGame(WeakRef<ClientCoordinator> self, std::shared_ptr<NotificationManager> notifications) {
+    auto opening = self->OpenPanelAsync<Panel_Authenticate>(false);
+    Panel_Authenticate* login = co_await std::move(opening);
+    if (!login) co_return;
+    auto loginRef = WeakRef(login);
+    co_await loginRef->Setup();
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::system_clock::now();
+    notifications->RegisterDayThreeNotification(now + 72h);
+    notifications->RegisterDaySevenNotification(now + 168h);
+}
+
+// On the desktop, reminders that come due while the game runs are delivered here.
+Task<void> DeliverDueReminders() {
+    while (true) {
+        co_await DelayRealtime(kReminderPollSeconds);
+        if (auto* desktop = dynamic_cast<DesktopNotifications*>(PlatformServices::Shared().notifications.get())) {
+            desktop->Poll();
+        }
+    }
+}
+
+void ShutDownServices() {
+    // The newest first: later services lean on earlier ones while they stop.
+    auto services = ServiceLocator::Services();
+    for (auto it = services.rbegin(); it != services.rend(); ++it) (*it)->Shutdown();
+}
+
+}  // namespace
+
+void ClientCoordinator::StartTheClient() {
+    auto& application = Application::Shared();
+    applicationEvents.push_back(
+        application.deepLinkActivated.Subscribe([this](const std::string& link) { onDeepLinkActivated(link); }));
+    applicationEvents.push_back(application.pauseChanged.Subscribe([this](bool paused) { OnApplicationPause(paused); }));
+    applicationEvents.push_back(application.applicationQuit.Subscribe([this] { OnApplicationQuit(); }));
+    applicationEvents.push_back(NotificationManager::NotificationReceived().Subscribe(
+        [this](const DeliveredNotification& reminder) { CreateToastMsg(reminder.title + "\n" + reminder.text); }));
+    if (!application.absoluteURL.empty()) {
+        readingLaunchLink = true;
+        onDeepLinkActivated(application.absoluteURL);
+        readingLaunchLink = false;
+    } else {
+        deeplinkURL = "[none]";
+    }
+    GetGameObject().SetSurvivesSceneReset(true);
+    FireAndForget(StartTask([] { return DeliverDueReminders(); }));
+    ResetServicesAndReloadGame();
+}
+
+void ClientCoordinator::ResetServicesAndReloadGame() {
+    std::shared_ptr<NotificationManager> notifications;
+    try {
+        // The old services stop before the new ones start: an old socket, wait or subscription
+        // must not act alongside the new registry.
+        ShutDownServices();
+        ServiceLocator::Clear();
+        ServiceLocator::Init();
+        ShownPopups.clear();
+
+        auto* holder = sceneDataHolder.Get();
+        if (!holder || !holder->gameConfig) throw std::logic_error("the scene has no build configuration");
+        const GameConfig& config = *holder->gameConfig;
+        GlobalLogger::Level = config.logLevel;
+
+        ServiceLocator::Register(std::make_shared<EventBroker>());
+        ServiceLocator::Register(std::make_shared<BIManager>(config.market, config.developerMode));
+        ServiceLocator::Register(std::make_shared<NakamaManager>());
+        auto assetLoader = std::make_shared<AssetLoader>();
+        ServiceLocator::Register(assetLoader);
+        ServiceLocator::Register(std::make_shared<CosmeticLoader>(assetLoader, holder->cosmeticDataScriptableObject));
+        notifications = std::make_shared<NotificationManager>();
+        ServiceLocator::Register(notifications);
+        ServiceLocator::Register(std::make_shared<ProgressionManager>(config.progressions));
+        InitializeDomesticStorePurchasing();
+        ServiceLocator::Register(std::make_shared<GameConfigurationManager>(
+            config.market, config.clientVersionCode, config.gameplayVersionCode, DeviceId::Shared()));
+        ServiceLocator::Register(std::make_shared<AdManager>());
+        ServiceLocator::Register(std::make_shared<SentryManager>(true));
+
+        if (auto* tweens = TweenSystem::Current()) {
+            tweens->SetCapacity(kTweenPoolSize);
+        } else {
+            GlobalLogger::LogWarning("ResetServicesAndReloadGame: no tween system to size");
+        }
+        GetGameObject().GetScene().Loop().SetTargetFrameRate(kFramesPerSecond);
+        Application::Shared().runInBackground = true;
+        Application::Shared().sleepTimeout = SleepTimeout::NeverSleep;
+    } catch (const std::exception& e) {
+        // The steps done stay done; the later ones do not run.
+        GlobalLogger::LogException(e);
+        return;
+    }
+    FireAndForget(StartTask([self = WeakRef(this), notifications] { return ReloadGame(self, notifications); }));
+}
+
+void ClientCoordinator::InitializeDomesticStorePurchasing() {
+    // Store billing or web payment is chosen with the economy work; until then one empty
+    // purchase manager stands where it will be, and purchasing stays offered.
+    ServiceLocator::Register(std::make_shared<IAPManager>());
+    hasPurchase = true;
+}
+
+std::shared_ptr<BIManager> ClientCoordinator::biManager() { return ServiceLocator::TryFind<BIManager>(); }
+
+void ClientCoordinator::OnApplicationPause(bool paused) {
+    auto nakama = ServiceLocator::TryFind<NakamaManager>();
+    if (paused) {
+        if (nakama) FireAndForget(nakama->UpdateSelfStatus(FriendStatus::Offline));
+        return;
+    }
+    if (auto broker = ServiceLocator::TryFind<EventBroker>(); broker && broker->AppGainedFocus.HasListeners()) {
+        broker->AppGainedFocus.Raise();
+    }
+    if (nakama) {
+        auto status = PanelIsUpByName("Panel_Party") ? FriendStatus::Matchmaking : FriendStatus::Menu;
+        FireAndForget(nakama->UpdateSelfStatus(status));
+    }
+}
+
+void ClientCoordinator::OnApplicationQuit() {
+    if (auto nakama = ServiceLocator::TryFind<NakamaManager>()) {
+        FireAndForget(nakama->UpdateSelfStatus(FriendStatus::Offline));
+    }
+}

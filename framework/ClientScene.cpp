@@ -1,0 +1,69 @@
+#include "framework/ClientScene.h"
+
+#include "engine/Scene.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/AcceptToastMsg.h"
+#include "framework/AudioManager.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/FirebaseManager.h"
+#include "framework/InternetChecker.h"
+#include "framework/PermissionCtrl.h"
+#include "framework/SceneDataHolder.h"
+#include "framework/TemplateBuilders.h"
+#include "framework/ToastArea.h"
+#include "framework/ToastMsg.h"
+
+namespace {
+
+// Toasts show over screens and dialogs, under the loading overlay.
+constexpr int kToastSortingOrder = 500;
+
+void ArrangeToastArea(GameObject& area) {
+    auto* rect = area.GetComponent<RectTransform>();
+    if (!rect) rect = &area.AddComponent<RectTransform>();
+    rect->SetAnchors({0, 1}, {1, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({0, 1200});
+    rect->SetAnchoredPosition({0, -80});
+    auto& canvas = area.AddComponent<Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingLayerName = "Popup";
+    canvas.sortingOrder = kToastSortingOrder;
+    area.AddComponent<ToastArea>();
+}
+
+}  // namespace
+
+ClientCoordinator& ClientScene::Build(Scene& scene, AssetCatalogue& catalogue) {
+    RegisterScreenTemplates(catalogue);
+    catalogue.RegisterTemplate(ToastMsg::kTemplateKey, &ToastMsg::BuildTemplate);
+    catalogue.RegisterTemplate(AcceptToastMsg::kTemplateKey, &AcceptToastMsg::BuildTemplate);
+    if (!AudioManager::Instance()) AudioManager::Create(catalogue);
+
+    auto& holder = SceneDataHolder::BuildScene(scene);
+    holder.gameConfig = catalogue.LoadDataAsync<GameConfig>("GameConfig").WaitForCompletion();
+    holder.cosmeticDataScriptableObject =
+        catalogue.LoadDataAsync<CosmeticDataScriptableObject>("CosmeticDataScriptableObject").WaitForCompletion();
+    holder.toastMsgGameobject = ToastMsg::kTemplateKey;
+    holder.acceptToastMsgGameobject = AcceptToastMsg::kTemplateKey;
+    if (auto* area = holder.toastContentTransform.Get()) ArrangeToastArea(*area);
+    const bool developerMode = holder.gameConfig && holder.gameConfig->developerMode;
+
+    auto& object = scene.CreateObject("ClientCoordinator");
+    object.SetSurvivesSceneReset(true);
+    // Every component of the object exists before any of them is created, the coordinator last.
+    auto batch = scene.DeferCreation();
+    auto& firebase = object.AddComponent<FirebaseManager>();
+    firebase.IsActive = true;
+    firebase.developerMode = developerMode;
+    // Off until the login reads the game configuration's switch; the login also gives it the
+    // game server's reaction to each answer.
+    object.AddComponent<InternetChecker>().checkAddresses = InternetChecker::Configuration::Load().checkAddresses;
+    object.AddComponent<PermissionCtrl>();
+    auto& coordinator = object.AddComponent<ClientCoordinator>();
+    coordinator.sceneDataHolder = WeakRef(&holder);
+    coordinator.startsTheClient = true;
+    return coordinator;
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/storage/StoredSettings.h"
+#include "framework/ClientCoordinator.h"
+#include "tests/framework/NetworkTestWorld.h"
+#include "tests/support/TestServer.h"
+
+namespace {
+
+// A PNG of 3 by 2 pixels.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x03\x00\x00\x00\x02\x08\x02\x00\x00"
+    "\x00\x12\x16\xf1\x4d\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xdf\xc0\x00\x41\x0c\x70\x16\x00\x5f\xd2\x08"
+    "\xfb\x8e\x80\x0a\x55\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    73);
+
+class PictureCacheTest : public ::testing::Test {
+protected:
+    PictureCacheTest() {
+        // The only route the test server serves without credentials; the query picks the reply.
+        server.OnHttp("GET", "/healthcheck", [this](const TestHttpRequest& request) {
+            ++downloads;
+            if (request.Query("kind") == "text") return TestHttpReply::Raw(200, "<html>no picture</html>", "text/html");
+            if (request.Query("kind") == "missing") return TestHttpReply::Raw(404, "");
+            return TestHttpReply::Raw(200, kPng, "image/png");
+        });
+    }
+    std::string Address(const std::string& kind = "png", const std::string& version = "1") const {
+        return server.HttpUrl() + "/healthcheck?kind=" + kind + "&v=" + version;
+    }
+    // Calls GetSpriteFromData and waits for the download it starts, if any.
+    std::shared_ptr<const Sprite> GetSprite(const std::string& key, const std::string& address) {
+        int before = downloads;
+        auto sprite = coordinator.GetSpriteFromData(key, 3, 2, address);
+        world.RunFor(3, [&] { return downloads > before && std::filesystem::exists(world.data.path / key) &&
+                                     StoredSettings::Shared().GetString(key + "URL") == address; });
+        world.RunFor(0.1);
+        return sprite;
+    }
+
+    NetworkTestWorld world;
+    TestServer server;
+    std::atomic<int> downloads{0};
+    ClientCoordinator& coordinator = world.scene.CreateObject("ClientCoordinator").AddComponent<ClientCoordinator>();
+};
+
+TEST_F(PictureCacheTest, ANewAddressDownloadsOnceAndThenServesTheFile) {
+    EXPECT_EQ(GetSprite("avatar_7", Address()), nullptr);
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(StoredSettings::Shared().GetString("avatar_7URL"), Address());
+    ASSERT_TRUE(std::filesystem::exists(world.data.path / "avatar_7"));
+
+    auto sprite = coordinator.GetSpriteFromData("avatar_7", 3, 2, Address());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Texture()->width, 3);
+    EXPECT_EQ(sprite->Texture()->path, (world.data.path / "avatar_7").string());
+    EXPECT_EQ(sprite->NormalizedPivot().x, 0.5f);
+    world.RunFor(0.3);
+    EXPECT_EQ(downloads, 1) << "served from the file";
+
+    // A changed address is downloaded again.
+    EXPECT_EQ(GetSprite("avatar_7", Address("png", "2")), nullptr);
+    EXPECT_EQ(downloads, 2);
+    EXPECT_EQ(StoredSettings::Shared().GetString("avatar_7URL"), Address("png", "2"));
+}
+
+TEST_F(PictureCacheTest, AKnownAddressWhoseFileIsGoneIsDownloadedAgain) {
+    (void)GetSprite("banner", Address());
+    std::filesystem::remove(world.data.path / "banner");
+    EXPECT_EQ(GetSprite("banner", Address()), nullptr);
+    EXPECT_EQ(downloads, 2);
+    EXPECT_TRUE(std::filesystem::exists(world.data.path / "banner"));
+}
+
+TEST_F(PictureCacheTest, FailedDownloadsLeaveTheCacheAsItWas) {
+    struct Case {
+        const char* name;
+        std::string address;
+    };
+    const std::vector<Case> cases{
+        {"empty address", ""},
+        {"error status", Address("missing")},
+        {"not a picture", Address("text")},
+        {"nobody listening", "http://127.0.0.1:1/picture.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool failed = false, succeeded = false;
+        coordinator.DownloadTexture(c.address, [&](std::shared_ptr<const Texture2D>) { succeeded = true; },
+                                    [&] { failed = true; });
+        EXPECT_TRUE(world.RunFor(5, [&] { return failed || succeeded; }));
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(succeeded);
+    }
+    EXPECT_EQ(coordinator.GetSpriteFromData("logo", 3, 2, Address("missing")), nullptr);
+    world.RunFor(0.5);
+    EXPECT_FALSE(std::filesystem::exists(world.data.path / "logo"));
+    EXPECT_EQ(StoredSettings::Shared().GetString("logoURL"), "") << "the stored address is not changed";
+}
+
+TEST_F(PictureCacheTest, AKeyNeverReachesOutsideTheDataFolder) {
+    const auto outside = world.data.path.parent_path() / "pemtar-escaped";
+    for (const std::string key : {"../pemtar-escaped", "a/b", "..", ""}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(coordinator.GetSpriteFromData(key, 3, 2, Address()), nullptr);
+    }
+    world.RunFor(0.5);
+    EXPECT_EQ(downloads, 0);
+    EXPECT_FALSE(std::filesystem::exists(outside));
+}
+
+}  // namespace

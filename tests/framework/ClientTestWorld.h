@@ -1,0 +1,49 @@
+#pragma once
+// The whole client's scene on a test world: recording platform services, a tween system, the
+// application's state from scratch, and the scene the game builds, whose coordinator starts the
+// client. `World` is FrameworkTestWorld (virtual clock) or NetworkTestWorld (real clock).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/TweenSystem.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/ClientScene.h"
+#include "framework/GlobalLogger.h"
+#include "server/Panel_Authenticate.h"
+#include "tests/framework/FrameworkTestWorld.h"
+#include "tests/framework/RecordingPlatform.h"
+
+template <typename World>
+struct ClientTestWorld {
+    ClientTestWorld() { Application::Shared().ResetState(); }
+    ~ClientTestWorld() {
+        ServiceLocator::Clear();
+        Application::Shared().ResetState();
+        GlobalLogger::Level = LogLevel::Log;
+    }
+
+    // Builds the scene and runs frames until the start-up has opened the login screen.
+    ClientCoordinator& Start(const std::string& launchLink = {}) {
+        Application::Shared().absoluteURL = launchLink;
+        coordinator = &ClientScene::Build(world.scene, world.catalogue);
+        world.loop.RunUntil([this] { return LoginIsUp(); }, 600);
+        return *coordinator;
+    }
+    [[nodiscard]] bool LoginIsUp() const {
+        return coordinator && coordinator->template PanelIsUp<Panel_Authenticate>();
+    }
+
+    // The registered services' class names, in registration order.
+    [[nodiscard]] static std::vector<std::string> RegistryOrder() {
+        std::vector<std::string> names;
+        for (const auto& service : ServiceLocator::Services()) names.push_back(detail::ReadableTypeName(typeid(*service)));
+        return names;
+    }
+
+    World world;
+    RecordingPlatform platform{world.data.path};
+    TweenSystem tweens{world.loop};
+    ClientCoordinator* coordinator = nullptr;
+};
