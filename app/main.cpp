@@ -6,14 +6,20 @@
 #include "app/AppOptions.h"
 #include "app/GameHost.h"
 #include "engine/Application.h"
+#include "engine/Console.h"
 #include "engine/MainLoop.h"
+#include "engine/SingleInstance.h"
 #include "engine/TweenSystem.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/storage/DataFolder.h"
 #include "framework/ClientScene.h"
 
 namespace {
 // Frames run after the game has ended, so the presence it reports on quitting can go out.
 constexpr int64_t kFramesAfterQuit = 10;
+
+// Where the running game of a data folder listens for the links of later starts.
+std::filesystem::path LinkSocket() { return DataFolder::Path() / "links.sock"; }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,6 +35,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Links for a game that already runs on this data folder go to it, and this start ends.
+    if (options.dataDir) DataFolder::SetOverride(*options.dataDir);
+    if (!options.links.empty() && SingleInstance::HandOff(LinkSocket(), options.links)) {
+        std::printf("pemtar: the running game took the link\n");
+        return 0;
+    }
+
     auto created = GameHost::Create(options);
     if (!created.host) {
         std::fprintf(stderr, "pemtar: %s\n", created.error.c_str());
@@ -41,6 +54,10 @@ int main(int argc, char** argv) {
     // opened them while the game runs.
     auto& application = Application::Shared();
     if (!options.links.empty()) application.absoluteURL = options.links.front();
+    std::string listenError;
+    std::unique_ptr<SingleInstance> links;
+    if (DataFolder::Ensure(&listenError)) links = SingleInstance::Listen(host.Loop(), LinkSocket(), &listenError);
+    if (!links) Console::Warning("pemtar: links of later starts will not reach this game: " + listenError);
     ClientScene::Build(host.GetScene(), *AssetCatalogue::Current());
     for (size_t i = 1; i < options.links.size(); ++i) {
         host.Loop().Post([link = options.links[i]] { Application::Shared().NotifyDeepLink(link); });
@@ -49,6 +66,7 @@ int main(int argc, char** argv) {
     int exitCode = host.Run();
     application.NotifyQuitting();
     host.Loop().RunUntil([] { return false; }, kFramesAfterQuit);
+    links.reset();
     created.host.reset();
     return exitCode;
 }
