@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/AcceptToastMsg.h"
+#include "framework/NotificationManager.h"
 #include "framework/SceneDataHolder.h"
 #include "tests/framework/ClientTestWorld.h"
 
@@ -74,6 +75,13 @@ TEST_F(ToastTest, AnAcceptToastRunsItsActionOnceAndGoesAfterItsLifetime) {
 
     RunSeconds(3.1);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ToastTest, AReminderThatComesDueWhileTheGameRunsIsShownAsAToast) {
+    LocalNotification reminder{"جایزه روزانه آماده شد ⏰", "بیا بگیرش", "small", "large", std::chrono::system_clock::now()};
+    client.platform.services.notifications->SendNotification(reminder, NotificationManager::kChannelId);
+    RunSeconds(1.1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"جایزه روزانه آماده شد ⏰\nبیا بگیرش"});
 }
 
 }  // namespace
