@@ -120,9 +120,15 @@ private:
             return false;
         }
         void Clear() {
+            // Mark every entry first and compact once: compacting inside the loop would move the
+            // entries under it.
             for (auto& e : entries) {
-                if (!e.removed) Drop(e);
+                if (!e.removed) {
+                    e.removed = true;
+                    ++removedCount;
+                }
             }
+            if (raising == 0) Compact();
         }
         size_t Count() const {
             size_t n = 0;

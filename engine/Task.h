@@ -263,7 +263,10 @@ CancellationToken CurrentTaskToken();
 template <typename T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : state(std::make_shared<detail::TaskState<T>>()) {}
+    // When the last copy of a source goes without finishing its task, the task ends as cancelled,
+    // so nothing waits on a result that can never come.
+    TaskCompletionSource()
+        : state(std::make_shared<detail::TaskState<T>>()), producer(std::make_shared<Producer>(state)) {}
 
     Task<T> GetTask() const { return Task<T>(state); }
     bool IsDone() const { return state->done; }
@@ -297,7 +300,19 @@ public:
     }
 
 private:
+    struct Producer {
+        explicit Producer(std::shared_ptr<detail::TaskState<T>> state) : state(std::move(state)) {}
+        Producer(const Producer&) = delete;
+        Producer& operator=(const Producer&) = delete;
+        ~Producer() {
+            if (state->done) return;
+            state->cancelled = true;
+            detail::TaskStateBase::Finish(state);
+        }
+        std::shared_ptr<detail::TaskState<T>> state;
+    };
     std::shared_ptr<detail::TaskState<T>> state;
+    std::shared_ptr<Producer> producer;
 };
 
 // A task that is already finished.
@@ -350,11 +365,15 @@ protected:
         handle.promise().onDrop = [weak] {
             if (auto s = weak.lock()) s->dropped = true;
         };
+        // Whoever holds the wake (a timer, a frame list, a poll) may discard it without calling
+        // it, as the loop does when it goes: the last copy then drops the frame, which nothing
+        // could resume any more.
+        auto guard = std::make_shared<FrameGuard>(weak);
         arm(
-            [weak] {
+            [weak, guard] {
                 if (auto s = weak.lock()) Wake(s);
             },
-            [weak] {
+            [weak, guard] {
                 auto s = weak.lock();
                 return s && !s->woken && !s->dropped;
             });
@@ -371,6 +390,19 @@ private:
         Resumer resumer;
         bool woken = false, canceled = false, dropped = false;
         CancellationRegistration registration, frameRegistration;
+    };
+    struct FrameGuard {
+        explicit FrameGuard(std::weak_ptr<Shared> shared) : shared(std::move(shared)) {}
+        FrameGuard(const FrameGuard&) = delete;
+        FrameGuard& operator=(const FrameGuard&) = delete;
+        ~FrameGuard() {
+            auto s = shared.lock();
+            if (!s || s->woken || s->dropped) return;
+            s->woken = true;
+            auto resumer = s->resumer;
+            resumer.promise->Drop(resumer.handle);
+        }
+        std::weak_ptr<Shared> shared;
     };
     static void Wake(const std::shared_ptr<Shared>& s) {
         if (s->woken || s->dropped) return;

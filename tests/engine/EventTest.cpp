@@ -85,6 +85,21 @@ TEST(EventTest, SetReplacesEveryOtherListenerEvenDuringARaise) {
     EXPECT_EQ(event.ListenerCount(), 1u);
 }
 
+TEST(EventTest, ClearAndSetOutsideARaiseDropEveryListener) {
+    Event<> event;
+    Log log;
+    for (const char* name : {"a", "b", "c"}) event.Add([&log, name] { log.push_back(name); });
+    event.Clear();
+    EXPECT_EQ(event.ListenerCount(), 0u);
+    event.Raise();
+    EXPECT_TRUE(log.empty());
+
+    for (const char* name : {"a", "b", "c"}) event.Add([&log, name] { log.push_back(name); });
+    event.Set([&] { log.push_back("only"); });
+    event.Raise();
+    EXPECT_EQ(log, (Log{"only"}));
+}
+
 TEST(EventTest, ListenerMayDestroyTheEventItIsCalledFrom) {
     auto event = std::make_unique<Event<std::string>>();
     std::string heard;

@@ -176,3 +176,53 @@ TEST_F(LoopFixture, NextFrameAndEndOfFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Sentinel {
+    bool* destroyed;
+    ~Sentinel() { *destroyed = true; }
+};
+
+Task<void> WaitsForever(bool* destroyed, bool* resumed) {
+    Sentinel sentinel{destroyed};
+    co_await WaitUntil([] { return false; });
+    *resumed = true;
+}
+
+Task<void> SleepsLong(bool* destroyed) {
+    Sentinel sentinel{destroyed};
+    co_await Delay(3600);
+}
+
+TEST(TaskTeardown, FramesWaitingOnALoopThatGoesAreDroppedNotLeaked) {
+    bool pollDestroyed = false, timerDestroyed = false, resumed = false;
+    Task<void> polled, timed;
+    {
+        MainLoop loop(std::make_unique<VirtualClock>());
+        polled = WaitsForever(&pollDestroyed, &resumed);
+        timed = SleepsLong(&timerDestroyed);
+        loop.RunFrame();
+    }
+    EXPECT_TRUE(pollDestroyed);
+    EXPECT_TRUE(timerDestroyed);
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(polled.IsCanceled());
+    EXPECT_TRUE(timed.IsCanceled());
+}
+
+Task<int> AwaitResult(Task<int> task) { co_return co_await task; }
+
+TEST(TaskTeardown, AnAbandonedCompletionSourceCancelsItsTask) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    Task<int> waiting;
+    {
+        TaskCompletionSource<int> source;
+        auto copy = source;
+        waiting = AwaitResult(source.GetTask());
+    }
+    ASSERT_TRUE(waiting.IsCompleted());
+    EXPECT_THROW(waiting.GetResult(), TaskCanceledError);
+}
+
+}  // namespace
