@@ -120,7 +120,22 @@ AsyncHandle<R> AssetCatalogue::Start(const std::string& key, std::function<void(
         load(*s);
     };
     if (auto* loop = MainLoop::Current()) {
-        loop->Post([weak] {
+        // Should the loop go before this runs, the load fails, so whoever awaits it wakes
+        // instead of waiting for good.
+        struct Pending {
+            explicit Pending(std::weak_ptr<detail::AssetLoadState<R>> s) : state(std::move(s)) {}
+            std::weak_ptr<detail::AssetLoadState<R>> state;
+            Pending(const Pending&) = delete;
+            Pending& operator=(const Pending&) = delete;
+            ~Pending() {
+                auto s = state.lock();
+                if (s && s->status == AsyncOperationStatus::None) {
+                    s->Finish(R{}, "the main loop ended before \"" + s->key + "\" loaded");
+                }
+            }
+        };
+        auto pending = std::make_shared<Pending>(weak);
+        loop->Post([weak, pending] {
             if (auto s = weak.lock()) s->RunNow();
         });
     } else {

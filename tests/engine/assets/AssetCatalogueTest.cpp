@@ -330,3 +330,24 @@ TEST_F(AssetCatalogueTest, AudioClipsLoadFromTheSoundsFolderOrFailLoudly) {
         EXPECT_TRUE(console.Contains("Asset catalogue"));
     }
 }
+
+namespace {
+Task<bool> AwaitSprite(AssetHandle<Sprite> handle) {
+    auto sprite = co_await handle.ToTask();
+    co_return sprite != nullptr;
+}
+}  // namespace
+
+TEST_F(AssetCatalogueTest, ALoadStillQueuedWhenItsLoopGoesFailsAndWakesItsWaiter) {
+    Task<bool> waiting;
+    AssetHandle<Sprite> handle;
+    {
+        MainLoop inner{std::make_unique<VirtualClock>()};
+        handle = catalogue.LoadSpriteAsync("Coin");
+        waiting = AwaitSprite(handle);
+        EXPECT_FALSE(waiting.IsCompleted());
+    }
+    ASSERT_TRUE(waiting.IsCompleted());
+    EXPECT_FALSE(waiting.GetResult());
+    EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
+}
