@@ -41,3 +41,5 @@ Task<void> SentryManager::UpdateSentryUser() {
 }
 
 void SentryManager::Shutdown() { waiting.Cancel(); }
+
+SentryManager::~SentryManager() { waiting.Cancel(); }

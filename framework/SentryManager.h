@@ -16,6 +16,8 @@ public:
     explicit SentryManager(bool enabled);
     // Enabled, without naming the player (nothing builds the service this way).
     SentryManager();
+    // A service that goes stops waiting for the player.
+    ~SentryManager() override;
 
     [[nodiscard]] bool enabled() const { return isEnabled; }
     std::shared_ptr<NakamaManager> nakamaManager;

@@ -45,9 +45,7 @@ TEST_F(SentryManagerTest, MessagesGoOutOnlyWhileEnabled) {
 
 TEST_F(SentryManagerTest, ThePlayerIsNamedOnceLoggedInWithinTheWait) {
     auto nakama = Facade();
-    {
-        SentryManager sentry(true);  // a reset may drop the service while it waits
-    }
+    SentryManager sentry(true);
     RunSeconds(10);
     EXPECT_TRUE(platform.Sent("sentry", "user").empty());
     LogIn(*nakama);
