@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/input/Input.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
@@ -123,9 +124,43 @@ void SdlBackend::SetDrawListSource(std::function<void(DrawList&)> source) { draw
 void SdlBackend::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        ApplyWindowState(event);
         for (auto& input : mapper.Map(event)) Input::PushEvent(std::move(input));
     }
+    ApplyScreenSleep();
     if (mapper.QuitRequested() && !loop.QuitRequested()) loop.Quit(0);
+}
+
+void SdlBackend::ApplyWindowState(const SDL_Event& event) {
+    auto& application = Application::Shared();
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            application.NotifyPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            application.NotifyPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                application.NotifyPaused(true);
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                application.NotifyPaused(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::ApplyScreenSleep() {
+    bool keepAwake = Application::Shared().sleepTimeout == SleepTimeout::NeverSleep;
+    if (keepAwake == screenSaverDisabled) return;
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+    screenSaverDisabled = keepAwake;
 }
 
 void SdlBackend::DrawFrame() {

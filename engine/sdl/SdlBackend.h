@@ -71,6 +71,9 @@ private:
     struct Libraries;
     SdlBackend(MainLoop& loop, SdlBackendOptions options);
     void PollEvents();
+    // The window's life as the game sees it: minimised or sent to the background is a pause.
+    void ApplyWindowState(const SDL_Event& event);
+    void ApplyScreenSleep();
 
     struct WindowCloser {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<SDL_Surface, SurfaceCloser> lastFrame;  // windowed: kept for the screenshot
     bool frameDrawn = false;
     bool finished = false;
+    bool screenSaverDisabled = false;
     LoopHook inputHook;
     LoopHook drawHook;
 };

@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
+
 #include "SdlTestSupport.h"
 #include "engine/Console.h"
 #include "engine/input/Input.h"
@@ -136,6 +138,42 @@ TEST(SdlBackendTest, WindowedFramesTakeSdlEventsIntoTheEnginesInput) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->w, 540);
     EXPECT_EQ(image->h, 960);
+}
+
+// Minimising the window pauses the game and restoring it resumes; keeping the screen awake
+// follows the application's setting.
+TEST(SdlBackendTest, MinimisingPausesAndRestoringResumes) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    SdlBackendOptions options;
+    options.audio = false;
+    auto created = SdlBackend::Create(loop, options);
+    ASSERT_TRUE(created.backend) << created.error;
+    auto& application = Application::Shared();
+    application.ResetState();
+    std::vector<bool> seen;
+    auto id = application.pauseChanged.Add([&](bool paused) { seen.push_back(paused); });
+
+    auto push = [](Uint8 windowEvent) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    loop.RunFrame();
+    EXPECT_TRUE(application.IsPaused());
+    push(SDL_WINDOWEVENT_RESTORED);
+    loop.RunFrame();
+    EXPECT_FALSE(application.IsPaused());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+    application.sleepTimeout = SleepTimeout::NeverSleep;
+    loop.RunFrame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    application.sleepTimeout = SleepTimeout::SystemSetting;
+    loop.RunFrame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    application.pauseChanged.Remove(id);
 }
 
 }  // namespace
