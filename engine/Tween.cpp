@@ -52,9 +52,9 @@ void TweenHandle::Configure(const char* what, bool beforeStart, const std::funct
 
 }  // namespace detail
 
-Tween Tween::Create(detail::NewTweener spec) {
+Tween Tween::Create(detail::NewTweener recipe) {
     auto& pool = TweenSystem::Require().Pool();
-    return Tween(pool, pool->CreateTweener(std::move(spec)));
+    return Tween(pool, pool->CreateTweener(std::move(recipe)));
 }
 
 Tween Tween::CreateCallback(const WeakReferable* target, double seconds, std::function<void()> call) {
@@ -64,17 +64,17 @@ Tween Tween::CreateCallback(const WeakReferable* target, double seconds, std::fu
 
 Tween Tween::Float(const WeakReferable* target, float from, float to, double duration,
                    std::function<void(float)> step) {
-    detail::NewTweener spec;
-    spec.target = target;
-    spec.channels = 1;
-    spec.from[0] = from;
-    spec.to[0] = to;
-    spec.hasFrom = true;
-    spec.duration = duration;
-    spec.write = [step = std::move(step)](const float* value) {
+    detail::NewTweener recipe;
+    recipe.target = target;
+    recipe.channels = 1;
+    recipe.from[0] = from;
+    recipe.to[0] = to;
+    recipe.hasFrom = true;
+    recipe.duration = duration;
+    recipe.write = [step = std::move(step)](const float* value) {
         if (step) step(value[0]);
     };
-    return Create(std::move(spec));
+    return Create(std::move(recipe));
 }
 
 Tween Tween::DelayedCall(const WeakReferable* target, double seconds, std::function<void()> call) {

@@ -212,7 +212,7 @@ public:
 private:
     friend class Sequence;
     using TweenControls::TweenControls;
-    static Tween Create(detail::NewTweener spec);
+    static Tween Create(detail::NewTweener recipe);
     static Tween CreateCallback(const WeakReferable* target, double seconds, std::function<void()> call);
 };
 
@@ -246,14 +246,14 @@ private:
 template <typename Value, typename Getter, typename Setter>
 Tween Tween::To(const WeakReferable* target, Getter getter, Setter setter, Value endValue, double duration) {
     using Channels = detail::TweenChannels<Value>;
-    detail::NewTweener spec;
-    spec.target = target;
-    spec.channels = Channels::kCount;
-    Channels::Pack(endValue, spec.to);
-    spec.duration = duration;
-    spec.read = [get = std::move(getter)](float* out) { Channels::Pack(static_cast<Value>(get()), out); };
-    spec.write = [set = std::move(setter)](const float* in) { set(Channels::Unpack(in)); };
-    return Create(std::move(spec));
+    detail::NewTweener recipe;
+    recipe.target = target;
+    recipe.channels = Channels::kCount;
+    Channels::Pack(endValue, recipe.to);
+    recipe.duration = duration;
+    recipe.read = [get = std::move(getter)](float* out) { Channels::Pack(static_cast<Value>(get()), out); };
+    recipe.write = [set = std::move(setter)](const float* in) { set(Channels::Unpack(in)); };
+    return Create(std::move(recipe));
 }
 
 template <ColorTweenTarget T>

@@ -111,40 +111,40 @@ void TweenPool::Free(uint32_t slot) {
     for (const auto& child : old.children) Free(child.slot);
 }
 
-TweenId TweenPool::CreateTweener(NewTweener spec) {
+TweenId TweenPool::CreateTweener(NewTweener recipe) {
     uint32_t slot = Allocate();
     if (slot == kMaxSlots) {
         Console::Error("Tween refused: the pool holds the most tweens it can");
         return 0;
     }
     TweenRecord& r = slots[slot];
-    r.channels = spec.channels;
-    std::copy(std::begin(spec.to), std::end(spec.to), r.to);
-    std::copy(std::begin(spec.from), std::end(spec.from), r.from);
-    r.hasFrom = spec.hasFrom;
-    r.duration = std::max(0.0, spec.duration);
-    r.read = std::move(spec.read);
-    r.write = std::move(spec.write);
-    if (spec.target) {
+    r.channels = recipe.channels;
+    std::copy(std::begin(recipe.to), std::end(recipe.to), r.to);
+    std::copy(std::begin(recipe.from), std::end(recipe.from), r.from);
+    r.hasFrom = recipe.hasFrom;
+    r.duration = std::max(0.0, recipe.duration);
+    r.read = std::move(recipe.read);
+    r.write = std::move(recipe.write);
+    if (recipe.target) {
         r.hasTarget = true;
-        r.target = spec.target->Lifeline();
+        r.target = recipe.target->Lifeline();
     }
     return Register(slot);
 }
 
 TweenId TweenPool::CreateSequence(const WeakReferable* target) {
-    NewTweener spec;
-    spec.target = target;
-    TweenId id = CreateTweener(std::move(spec));
+    NewTweener recipe;
+    recipe.target = target;
+    TweenId id = CreateTweener(std::move(recipe));
     if (TweenRecord* r = Find(id)) r->isSequence = true;
     return id;
 }
 
 TweenId TweenPool::CreateCallback(const WeakReferable* target, double delay, std::function<void()> call) {
-    NewTweener spec;
-    spec.target = target;
-    spec.duration = delay;
-    TweenId id = CreateTweener(std::move(spec));
+    NewTweener recipe;
+    recipe.target = target;
+    recipe.duration = delay;
+    TweenId id = CreateTweener(std::move(recipe));
     if (TweenRecord* r = Find(id)) r->onComplete = std::move(call);
     return id;
 }

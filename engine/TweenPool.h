@@ -85,7 +85,7 @@ public:
     TweenPool(const TweenPool&) = delete;
     TweenPool& operator=(const TweenPool&) = delete;
 
-    TweenId CreateTweener(NewTweener spec);
+    TweenId CreateTweener(NewTweener recipe);
     TweenId CreateSequence(const WeakReferable* target);
     TweenId CreateCallback(const WeakReferable* target, double delay, std::function<void()> call);
 
