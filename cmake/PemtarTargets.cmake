@@ -22,6 +22,18 @@ function(pemtar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} pemtar_sanitize PRIVATE pemtar_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# The heavy third-party header most of our units include, parsed once per target. Each target
+# keeps its own: a precompiled header is ignored when compile definitions differ between targets.
+# Opt-in per target: g++ 12 reports false out-of-bounds copies in libstdc++'s string code in a
+# few units once the header is precompiled.
+function(pemtar_precompile name)
+  get_target_property(sources ${name} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(sources)
+    target_precompile_headers(${name} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>)
+  endif()
+endfunction()
+
 # pemtar_test(NAME SOURCES ... DEPS ...) : one GoogleTest executable, registered with ctest.
 function(pemtar_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -73,4 +85,18 @@ function(pemtar_fuzz name)
     add_test(NAME ${name}.replay COMMAND ${name} ${corpus})
     set_tests_properties(${name}.replay PROPERTIES LABELS fuzz)
   endif()
+endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order, but those
+# named in EXCEPT.
+function(pemtar_add_subfolders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir IN LISTS dirs)
+    if(NOT dir IN_LIST ARG_EXCEPT AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
 endfunction()

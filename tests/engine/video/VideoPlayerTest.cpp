@@ -1,6 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,15 @@ protected:
         player->loopPointReached.AddListener([this] { log.push_back("end"); });
         player->errorReceived.AddListener([this](const std::string&) { log.push_back("error"); });
     }
-    ~VideoPlayerTest() override { std::filesystem::remove_all(dir); }
+    ~VideoPlayerTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "pemtar-video-test";
+    // One folder per test process: ctest runs the tests of this file side by side.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("pemtar-video-test-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     MainLoop loop{std::make_unique<VirtualClock>()};
     Scene scene{loop};
     Image* image = nullptr;
