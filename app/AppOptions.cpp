@@ -20,6 +20,7 @@ std::string AppUsage() {
            "  --data-dir DIR      keep settings and caches in DIR (default: $PEMTAR_DATA_DIR or the XDG data folder)\n"
            "  --seed N            seed the game's random source\n"
            "  --screenshot PATH   write the last frame to PATH as PNG\n"
+           "  --sound NAME        play the named sound once the game has started (checks the audio set-up)\n"
            "  --help              show this text\n"
            "  link                a deep link of the app's scheme, handled as if the system had opened it\n";
 }
@@ -52,6 +53,9 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (arg == "--screenshot") {
             if (!value(text) || text.empty()) return {std::nullopt, "--screenshot needs a file path"};
             options.screenshotPath = text;
+        } else if (arg == "--sound") {
+            if (!value(text) || text.empty()) return {std::nullopt, "--sound needs a sound name"};
+            options.sounds.push_back(text);
         } else if (arg.rfind("--", 0) == 0 || arg.rfind("-", 0) == 0) {
             return {std::nullopt, "unknown option " + arg};
         } else if (arg.find("://") != std::string::npos) {

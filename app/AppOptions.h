@@ -12,6 +12,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::optional<std::string> screenshotPath;
     std::vector<std::string> links;     // deep links handed to the app (pemtar://... arguments)
+    std::vector<std::string> sounds;    // named sounds played once the game has started
     bool showHelp = false;
 };
 

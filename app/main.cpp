@@ -12,6 +12,7 @@
 #include "engine/TweenSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/storage/DataFolder.h"
+#include "framework/AudioManager.h"
 #include "framework/ClientScene.h"
 
 namespace {
@@ -63,7 +64,17 @@ int main(int argc, char** argv) {
         host.Loop().Post([link = options.links[i]] { Application::Shared().NotifyDeepLink(link); });
     }
 
+    // Sounds asked for on the command line play on the first frame; one that cannot play (an
+    // unknown name, no clip) fails the run once it ends.
+    bool soundsPlayed = true;
+    host.Loop().Post([&soundsPlayed, sounds = options.sounds] {
+        for (const auto& name : sounds) {
+            soundsPlayed = AudioManager::PlayNamedSound(name, *AssetCatalogue::Current()) && soundsPlayed;
+        }
+    });
+
     int exitCode = host.Run();
+    if (!soundsPlayed && exitCode == 0) exitCode = 1;
     application.NotifyQuitting();
     host.Loop().RunUntil([] { return false; }, kFramesAfterQuit);
     links.reset();

@@ -6,7 +6,7 @@ namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
     auto result = ParseAppOptions({"--headless", "--frames", "5", "--data-dir", "/tmp/x", "--seed", "42",
-                                   "--screenshot", "out.png", "tarnopemtar://game?x"});
+                                   "--screenshot", "out.png", "--sound", "POP", "tarnopemtar://game?x"});
     ASSERT_TRUE(result.options);
     const auto& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -15,6 +15,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.screenshotPath, "out.png");
     ASSERT_EQ(o.links.size(), 1u);
+    EXPECT_EQ(o.sounds, std::vector<std::string>{"POP"});
 }
 
 TEST(AppOptions, RefusesBadCommandLines) {
@@ -29,6 +30,7 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"negative frames", {"--frames", "-1"}},
         {"seed with junk", {"--seed", "12x"}},
         {"stray argument", {"hello"}},
+        {"sound without a name", {"--sound"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
