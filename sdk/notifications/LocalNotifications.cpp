@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Console.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace {
 
@@ -117,16 +118,7 @@ void DesktopNotifications::Store() const {
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    auto temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump();
-        if (!out) {
-            Console::Warning("notifications: cannot write " + temp.string());
-            return;
-        }
+    if (auto saved = AtomicFile::Replace(file, doc.dump()); !saved) {
+        Console::Warning("notifications: cannot write " + file.string() + ": " + saved.error);
     }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) Console::Warning("notifications: cannot replace " + file.string() + ": " + ec.message());
 }
