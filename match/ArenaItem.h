@@ -1,13 +1,31 @@
 #pragma once
-// An arena of the server's arena list; the fields the helpers and loaders read so far.
+// An arena: a kind of online match, with its seats, board, mode, entry fee and rewards. Its name
+// has the form seats_boxes_mode ("4_8_2"), and every feature finds the arena by that name.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "match/ArenaTypeEnum.h"
+#include "server/CurrencyData.h"
+#include "server/VirtualCurrency.h"
 
 struct ArenaItem {
-    std::string name;  // seats_boxes_mode, such as "4_8_2"
+    std::string name;
     ArenaTypeEnum arenaType = ArenaTypeEnum::Normal;
-    int32_t boxCount = 0;
-    int32_t playerCount = 0;
+    int32_t boxCount = 0;     // the board is boxCount by boxCount boxes
+    int32_t playerCount = 0;  // 2 or 4 seats
+    CurrencyData feeCurrencyData;
+    std::vector<VirtualCurrency> virtualCurrencyWinnerFirst;
+    std::vector<VirtualCurrency> virtualCurrencyWinnerSecond;
+    std::vector<VirtualCurrency> virtualCurrencyLooser;
+
+    ArenaItem() = default;
+    // Every property but the name, which stays empty.
+    ArenaItem(int32_t playerCount, int32_t boxCount, ArenaTypeEnum arenaType, CurrencyData fee,
+              std::vector<VirtualCurrency> winnerFirst, std::vector<VirtualCurrency> winnerSecond,
+              std::vector<VirtualCurrency> looser)
+        : arenaType(arenaType), boxCount(boxCount), playerCount(playerCount), feeCurrencyData(std::move(fee)),
+          virtualCurrencyWinnerFirst(std::move(winnerFirst)), virtualCurrencyWinnerSecond(std::move(winnerSecond)),
+          virtualCurrencyLooser(std::move(looser)) {}
 };
