@@ -3,7 +3,6 @@
 // has the form seats_boxes_mode ("4_8_2"), and every feature finds the arena by that name.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "match/ArenaTypeEnum.h"
@@ -19,13 +18,4 @@ struct ArenaItem {
     std::vector<VirtualCurrency> virtualCurrencyWinnerFirst;
     std::vector<VirtualCurrency> virtualCurrencyWinnerSecond;
     std::vector<VirtualCurrency> virtualCurrencyLooser;
-
-    ArenaItem() = default;
-    // Every property but the name, which stays empty.
-    ArenaItem(int32_t playerCount, int32_t boxCount, ArenaTypeEnum arenaType, CurrencyData fee,
-              std::vector<VirtualCurrency> winnerFirst, std::vector<VirtualCurrency> winnerSecond,
-              std::vector<VirtualCurrency> looser)
-        : arenaType(arenaType), boxCount(boxCount), playerCount(playerCount), feeCurrencyData(std::move(fee)),
-          virtualCurrencyWinnerFirst(std::move(winnerFirst)), virtualCurrencyWinnerSecond(std::move(winnerSecond)),
-          virtualCurrencyLooser(std::move(looser)) {}
 };

@@ -38,8 +38,7 @@ TEST(GameExtensionsNames, Provinces) {
 }
 
 TEST(GameExtensionsNames, ArenaEventCategory) {
-    ArenaItem arena(4, 8, ArenaTypeEnum::Team, {}, {}, {}, {});
-    arena.name = "4_8_2";
+    ArenaItem arena{"4_8_2", ArenaTypeEnum::Team, 8, 4};
     EXPECT_EQ(GameExtensions::ToEventCategoryName(arena), "Team_8_8_4");
     arena.arenaType = static_cast<ArenaTypeEnum>(7);
     EXPECT_EQ(GameExtensions::ToEventCategoryName(arena), "7_8_8_4");
