@@ -13,7 +13,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/storage/DataFolder.h"
 #include "framework/AudioManager.h"
-#include "framework/ClientScene.h"
+#include "app/ClientComposition.h"
 
 namespace {
 // Frames run after the game has ended, so the presence it reports on quitting can go out.
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<SingleInstance> links;
     if (DataFolder::Ensure(&listenError)) links = SingleInstance::Listen(host.Loop(), LinkSocket(), &listenError);
     if (!links) Console::Warning("pemtar: links of later starts will not reach this game: " + listenError);
-    ClientScene::Build(host.GetScene(), *AssetCatalogue::Current());
+    BuildClient(host.GetScene(), *AssetCatalogue::Current());
     for (size_t i = 1; i < options.links.size(); ++i) {
         host.Loop().Post([link = options.links[i]] { Application::Shared().NotifyDeepLink(link); });
     }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Random.h"
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsShuffle.h"
 #include "framework/GlobalLogger.h"
 
 namespace {

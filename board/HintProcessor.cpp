@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Random.h"
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsShuffle.h"
 #include "framework/GlobalLogger.h"
 
 namespace {

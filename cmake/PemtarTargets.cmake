@@ -22,6 +22,23 @@ function(pemtar_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} pemtar_sanitize PRIVATE pemtar_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# pemtar_records(NAME HEADERS ... [DEPS ...]) : a folder's plain records and enums, header only,
+# on nothing but the engine, JSON and other folders' records, so that any folder may use them
+# without the folder's behaviour. scripts/check-layers reads these lists: a records header
+# includes only the engine and other records, and framework core may include a later folder's
+# records but nothing else of it.
+function(pemtar_records name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  foreach(header IN LISTS ARG_HEADERS)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "${name}: no ${header} in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+  endforeach()
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} INTERFACE pemtar_engine ${ARG_DEPS})
+endfunction()
+
 # The heavy third-party header most of our units include, parsed once per target. Each target
 # keeps its own: a precompiled header is ignored when compile definitions differ between targets.
 # Opt-in per target: g++ 12 reports false out-of-bounds copies in libstdc++'s string code in a

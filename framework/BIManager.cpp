@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "engine/storage/StoredSettings.h"
+#include "server/NakamaUserData.h"
 #include "framework/AnalyticsConfiguration.h"
 #include "framework/FirebaseManager.h"
+#include "framework/IGameServer.h"
 #include "framework/PlatformServices.h"
 #include "framework/ServiceLocator.h"
-#include "server/NakamaManager.h"
 
 namespace {
 
@@ -26,9 +27,10 @@ std::string NumberText(Number value) {
 int RoundHalfToEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
 std::string OwnLevelText() {
-    auto nakama = BIManager::nakamaManager();
-    if (!nakama || !nakama->selfNakamaUserData) return {};
-    return std::to_string(nakama->selfNakamaUserData->Level);
+    auto server = IGameServer::Find();
+    auto self = server ? server->SelfUserData() : nullptr;
+    if (!self) return {};
+    return std::to_string(self->Level);
 }
 
 nlohmann::ordered_json ParameterValue(const FirebaseParameter& value) {
@@ -68,7 +70,10 @@ BIManager::BIManager(Market market, bool developerMode) {
     gameAnalytics->SetCustomDimension01(MemberName(market));
 }
 
-std::shared_ptr<NakamaManager> BIManager::nakamaManager() { return ServiceLocator::TryFind<NakamaManager>(); }
+std::shared_ptr<NakamaManager> BIManager::nakamaManager() {
+    auto server = IGameServer::Find();
+    return server ? server->Facade() : nullptr;
+}
 
 void BIManager::TrackAdTraceEvent(const std::string& name) {
     auto it = adTraceEvents.find(name);
@@ -184,12 +189,13 @@ bool BIManager::OnboardingActionHappened(onboardingStates step) {
     (void)settings.Save();
     GlobalLogger::Log("Onboarding : " + name + " ", Color::Cyan());
     const std::string stepId = name + "_" + std::to_string(static_cast<int32_t>(step));
-    auto nakama = nakamaManager();
-    if (!nakama || !nakama->IsConnected) {
+    auto server = IGameServer::Find();
+    if (!server || !server->IsConnected()) {
         GameAnalyticsDesign("Onboarding", stepId, "0");
     } else {
         // Connected before the own profile has arrived: reported as a new player would be.
-        int64_t xp = nakama->selfNakamaUserData ? nakama->selfNakamaUserData->XP : 0;
+        auto self = server->SelfUserData();
+        int64_t xp = self ? self->XP : 0;
         if (xp < 100) GameAnalyticsDesign("Onboarding", stepId, std::to_string(xp));
     }
     return true;

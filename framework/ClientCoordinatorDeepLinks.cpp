@@ -2,10 +2,12 @@
 // that open the app.
 #include <string_view>
 
+#include "economy/FailedPurchase.h"
+#include "economy/SuccessPurchase.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/EventBroker.h"
 #include "framework/GlobalLogger.h"
-#include "server/NakamaManager.h"
+#include "framework/IGameServer.h"
 
 namespace {
 
@@ -51,10 +53,11 @@ bool IsDeepLinkType(int value) {
 }  // namespace
 
 std::string ClientCoordinator::GenerateDeepLinkUrl(DeepLinkType type) const {
-    auto nakama = ServiceLocator::Find<NakamaManager>();
+    auto nakama = IGameServer::Find();
+    if (!nakama) throw ServiceNotFoundError("NakamaManager");
     const std::string link = std::string(kAppLink) + std::to_string(static_cast<int>(type));
-    GlobalLogger::Log("Generated DeepLink: " + nakama->DeepLinkBaseUrl + link);
-    return nakama->DeepLinkBaseUrl + link;
+    GlobalLogger::Log("Generated DeepLink: " + nakama->DeepLinkBaseUrl() + link);
+    return nakama->DeepLinkBaseUrl() + link;
 }
 
 void ClientCoordinator::onDeepLinkActivated(const std::string& address) {

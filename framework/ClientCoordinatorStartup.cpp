@@ -2,26 +2,19 @@
 // services, the engine settings, and the application's pause, resume and quit.
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 
-#include "economy/AdManager.h"
-#include "economy/IAPManager.h"
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/TweenSystem.h"
-#include "engine/storage/DeviceId.h"
-#include "framework/AssetLoader.h"
 #include "framework/BIManager.h"
 #include "framework/ClientCoordinator.h"
-#include "framework/CosmeticLoader.h"
+#include "framework/ClientWiring.h"
 #include "framework/EventBroker.h"
 #include "framework/GlobalLogger.h"
+#include "framework/IGameServer.h"
 #include "framework/NotificationManager.h"
 #include "framework/PlatformServices.h"
-#include "framework/SentryManager.h"
-#include "progression/ProgressionManager.h"
-#include "server/GameConfigurationManager.h"
-#include "server/NakamaManager.h"
-#include "server/Panel_Authenticate.h"
 
 namespace {
 
@@ -32,11 +25,10 @@ constexpr double kReminderPollSeconds = 1;
 // The part of the reset that waits: the login screen, its set-up, then the reminders. Holds the
 // coordinator weakly and the reset's own reminder service.
 Task<void> ReloadGame(WeakRef<ClientCoordinator> self, std::shared_ptr<NotificationManager> notifications) {
-    auto opening = self->OpenPanelAsync<Panel_Authenticate>(false);
-    Panel_Authenticate* login = co_await std::move(opening);
-    if (!login) co_return;
-    auto loginRef = WeakRef(login);
-    co_await loginRef->Setup();
+    const auto& openLogin = ClientWiring::Shared().openLogin;
+    if (!openLogin) throw std::logic_error("the start-up wiring opens no login screen");
+    const bool loginOpened = co_await openLogin(self);
+    if (!loginOpened) co_return;
     using namespace std::chrono_literals;
     const auto now = std::chrono::system_clock::now();
     notifications->RegisterDayThreeNotification(now + 72h);
@@ -96,20 +88,12 @@ void ClientCoordinator::ResetServicesAndReloadGame() {
         const GameConfig& config = *holder->gameConfig;
         GlobalLogger::Level = config.logLevel;
 
-        ServiceLocator::Register(std::make_shared<EventBroker>());
-        ServiceLocator::Register(std::make_shared<BIManager>(config.market, config.developerMode));
-        ServiceLocator::Register(std::make_shared<NakamaManager>());
-        auto assetLoader = std::make_shared<AssetLoader>();
-        ServiceLocator::Register(assetLoader);
-        ServiceLocator::Register(std::make_shared<CosmeticLoader>(assetLoader, holder->cosmeticDataScriptableObject));
-        notifications = std::make_shared<NotificationManager>();
-        ServiceLocator::Register(notifications);
-        ServiceLocator::Register(std::make_shared<ProgressionManager>(config.progressions));
-        InitializeDomesticStorePurchasing();
-        ServiceLocator::Register(std::make_shared<GameConfigurationManager>(
-            config.market, config.clientVersionCode, config.gameplayVersionCode, DeviceId::Shared()));
-        ServiceLocator::Register(std::make_shared<AdManager>());
-        ServiceLocator::Register(std::make_shared<SentryManager>(true));
+        // The start-up list spans the later subsystems: the composition root registers it.
+        const auto& registerServices = ClientWiring::Shared().registerServices;
+        if (!registerServices) throw std::logic_error("the start-up wiring registers no services");
+        registerServices(*this, config, *holder);
+        notifications = ServiceLocator::TryFind<NotificationManager>();
+        if (!notifications) throw std::logic_error("the start-up registered no NotificationManager");
 
         if (auto* tweens = TweenSystem::Current()) {
             tweens->SetCapacity(kTweenPoolSize);
@@ -128,16 +112,17 @@ void ClientCoordinator::ResetServicesAndReloadGame() {
 }
 
 void ClientCoordinator::InitializeDomesticStorePurchasing() {
-    // Store billing or web payment is chosen with the economy work; until then one empty
-    // purchase manager stands where it will be, and purchasing stays offered.
-    ServiceLocator::Register(std::make_shared<IAPManager>());
-    hasPurchase = true;
+    const auto& registerPurchaseManager = ClientWiring::Shared().registerPurchaseManager;
+    if (!registerPurchaseManager) throw std::logic_error("the start-up wiring has no purchase manager");
+    const auto* holder = sceneDataHolder.Get();
+    if (!holder || !holder->gameConfig) throw std::logic_error("the scene has no build configuration");
+    hasPurchase = registerPurchaseManager(*holder->gameConfig);
 }
 
 std::shared_ptr<BIManager> ClientCoordinator::biManager() { return ServiceLocator::TryFind<BIManager>(); }
 
 void ClientCoordinator::OnApplicationPause(bool paused) {
-    auto nakama = ServiceLocator::TryFind<NakamaManager>();
+    auto nakama = IGameServer::Find();
     if (paused) {
         if (nakama) FireAndForget(nakama->UpdateSelfStatus(FriendStatus::Offline));
         return;
@@ -152,7 +137,7 @@ void ClientCoordinator::OnApplicationPause(bool paused) {
 }
 
 void ClientCoordinator::OnApplicationQuit() {
-    if (auto nakama = ServiceLocator::TryFind<NakamaManager>()) {
+    if (auto nakama = IGameServer::Find()) {
         FireAndForget(nakama->UpdateSelfStatus(FriendStatus::Offline));
     }
 }

@@ -9,7 +9,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "framework/AcceptToastMsg.h"
 #include "framework/ClientCoordinator.h"
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsHash.h"
 #include "framework/GlobalLogger.h"
 #include "framework/RequestHandler.h"
 #include "framework/ToastMsg.h"

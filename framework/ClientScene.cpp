@@ -11,7 +11,6 @@
 #include "framework/InternetChecker.h"
 #include "framework/PermissionCtrl.h"
 #include "framework/SceneDataHolder.h"
-#include "framework/TemplateBuilders.h"
 #include "framework/ToastArea.h"
 #include "framework/ToastMsg.h"
 
@@ -37,9 +36,6 @@ void ArrangeToastArea(GameObject& area) {
 }  // namespace
 
 ClientCoordinator& ClientScene::Build(Scene& scene, AssetCatalogue& catalogue) {
-    RegisterScreenTemplates(catalogue);
-    catalogue.RegisterTemplate(ToastMsg::kTemplateKey, &ToastMsg::BuildTemplate);
-    catalogue.RegisterTemplate(AcceptToastMsg::kTemplateKey, &AcceptToastMsg::BuildTemplate);
     if (!AudioManager::Instance()) AudioManager::Create(catalogue);
 
     auto& holder = SceneDataHolder::BuildScene(scene);

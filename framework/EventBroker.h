@@ -6,21 +6,29 @@
 // Eight events have exactly one listener, which owns the event while it lives and attaches by
 // assignment (AssignedEvent); the others are shared, each listener adding and removing itself.
 // One broker exists per service registry: a reset builds a new, empty one.
+// Payloads are declared only: a raiser or listener includes the records it passes.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/PlayerID.h"
-#include "economy/FailedPurchase.h"
-#include "economy/SuccessPurchase.h"
 #include "framework/BrokerEvent.h"
 #include "framework/IService.h"
-#include "sdk/nakama/NakamaRealtimeTypes.h"
-#include "server/NakamaUserData.h"
-#include "server/Wallet.h"
 #include "social/FriendStatus.h"
 
-// The party lobby's records; their owner defines them.
+// The game-server client's socket messages (sdk/nakama/NakamaRealtimeTypes.h).
+struct ChannelMessage;
+struct ChannelPresenceEvent;
+struct Match;
+struct MatchData;
+struct MatchmakerMatched;
+struct MatchPresenceEvent;
+struct Notification;
+// The records of later subsystems; their owners define them.
+struct FailedPurchase;
+struct NakamaUserData;
+struct SuccessPurchase;
+struct Wallet;
 enum class PartyOpCodes : int32_t;
 struct PartyPlayer;
 struct PartyInviteData;

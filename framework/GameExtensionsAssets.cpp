@@ -1,6 +1,6 @@
 // GameExtensions: instantiating catalogue templates asynchronously.
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsAssets.h"
 #include "framework/GlobalLogger.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsHash.h"
 
 std::array<uint8_t, 32> GameExtensions::GetHash(std::string_view text) {
     std::array<uint8_t, 32> digest{};

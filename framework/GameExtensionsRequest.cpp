@@ -1,5 +1,6 @@
 // GameExtensions: a GET with a time limit.
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsRequest.h"
+#include "sdk/nakama/HttpTransport.h"
 #include "framework/GlobalLogger.h"
 
 Task<std::optional<std::string>> GameExtensions::GetRequest(std::string uri, double timeoutSeconds,

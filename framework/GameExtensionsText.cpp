@@ -1,10 +1,10 @@
 // GameExtensions: Persian digits, short amounts, prices and level texts.
 #include <cstdlib>
 
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsText.h"
 #include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
-#include "server/NakamaManager.h"
+#include "framework/IGameServer.h"
+#include "server/NakamaUserData.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ std::string GroupThousands(int64_t value) {
 }
 
 // The running facade, which holds the level table, or null with a log line naming the caller.
-std::shared_ptr<NakamaManager> LevelTableOwner(std::string_view caller) {
-    auto nakama = ServiceLocator::TryFind<NakamaManager>();
+std::shared_ptr<IGameServer> LevelTableOwner(std::string_view caller) {
+    auto nakama = IGameServer::Find();
     if (!nakama) GlobalLogger::LogWarning(std::string(caller) + ": no NakamaManager, no level table");
     return nakama;
 }
@@ -41,7 +41,9 @@ struct LevelSpan {
 LevelSpan ReadLevelSpan(std::string_view caller, int32_t level, int64_t xp) {
     const auto owner = LevelTableOwner(caller);
     if (!owner) return {};
-    const auto& table = owner->levelXPDictionary;
+    const auto levels = owner->LevelXPTable();
+    if (!levels) return {};
+    const auto& table = *levels;
     const auto here = table.find(level);
     if (here == table.end()) {
         GlobalLogger::LogWarning(std::string(caller) + ": level " + std::to_string(level) +
@@ -55,12 +57,13 @@ LevelSpan ReadLevelSpan(std::string_view caller, int32_t level, int64_t xp) {
 
 // The own profile's level and XP, or none with a log line.
 std::optional<std::pair<int32_t, int64_t>> OwnLevel(std::string_view caller) {
-    auto nakama = ServiceLocator::TryFind<NakamaManager>();
-    if (!nakama || !nakama->selfNakamaUserData) {
+    auto nakama = IGameServer::Find();
+    auto self = nakama ? nakama->SelfUserData() : nullptr;
+    if (!self) {
         GlobalLogger::LogWarning(std::string(caller) + ": the own profile is not loaded");
         return std::nullopt;
     }
-    return std::pair{nakama->selfNakamaUserData->Level, nakama->selfNakamaUserData->XP};
+    return std::pair{self->Level, self->XP};
 }
 
 }  // namespace

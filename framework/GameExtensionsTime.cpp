@@ -1,7 +1,7 @@
 // GameExtensions: time-ago texts, Persian calendar dates and timing helpers.
 #include <cstdio>
 
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsTime.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DeviceId.h"
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsHash.h"
 
 namespace {
 

@@ -18,11 +18,11 @@ void SetFlag(std::string_view key, bool value, bool flush) {
 
 }  // namespace
 
-std::optional<NakamaManager::MatchData> PlayerPrefsData::LastMatchData() {
+std::optional<NakamaManagerMatchData> PlayerPrefsData::LastMatchData() {
     const auto key = PlayerPrefsKeys::LastMatchData;
     const auto parsed = detail::ParseStoredJson(key, Store().GetString(key));
     if (!parsed || !parsed->is_object()) return std::nullopt;
-    NakamaManager::MatchData match;
+    NakamaManagerMatchData match;
     match.matchAuthoritative = detail::ReadMemberIgnoreCase(*parsed, "matchAuthoritative", false);
     match.matchId = detail::ReadMemberIgnoreCase(*parsed, "matchId", std::string{});
     match.matchLabel = detail::ReadMemberIgnoreCase(*parsed, "matchLabel", std::string{});
@@ -30,7 +30,7 @@ std::optional<NakamaManager::MatchData> PlayerPrefsData::LastMatchData() {
     return match;
 }
 
-void PlayerPrefsData::SetLastMatchData(const std::optional<NakamaManager::MatchData>& value) {
+void PlayerPrefsData::SetLastMatchData(const std::optional<NakamaManagerMatchData>& value) {
     json stored = nullptr;
     if (value) {
         stored = json{{"matchAuthoritative", value->matchAuthoritative},
@@ -42,17 +42,17 @@ void PlayerPrefsData::SetLastMatchData(const std::optional<NakamaManager::MatchD
     (void)Store().Save();
 }
 
-std::optional<NakamaManager::Session> PlayerPrefsData::NakamaSession() {
+std::optional<NakamaManagerSession> PlayerPrefsData::NakamaSession() {
     const auto key = PlayerPrefsKeys::NakamaSession;
     const auto parsed = detail::ParseStoredJson(key, ProtectedStore::Shared().GetString(key));
     if (!parsed || !parsed->is_object()) return std::nullopt;
-    NakamaManager::Session session;
+    NakamaManagerSession session;
     session.authToken = detail::ReadMemberIgnoreCase(*parsed, "authToken", std::string{});
     session.refreshToken = detail::ReadMemberIgnoreCase(*parsed, "refreshToken", std::string{});
     return session;
 }
 
-void PlayerPrefsData::SetNakamaSession(const std::optional<NakamaManager::Session>& value) {
+void PlayerPrefsData::SetNakamaSession(const std::optional<NakamaManagerSession>& value) {
     json stored = nullptr;
     if (value) stored = json{{"authToken", value->authToken}, {"refreshToken", value->refreshToken}};
     auto& store = ProtectedStore::Shared();

@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "server/NakamaManager.h"
+#include "server/NakamaManagerRecords.h"
 
 class PlayerPrefsData {
 public:
     // None when missing, empty, the stored text null, or not readable. Writing flushes.
-    [[nodiscard]] static std::optional<NakamaManager::MatchData> LastMatchData();
-    static void SetLastMatchData(const std::optional<NakamaManager::MatchData>& value);
+    [[nodiscard]] static std::optional<NakamaManagerMatchData> LastMatchData();
+    static void SetLastMatchData(const std::optional<NakamaManagerMatchData>& value);
 
     // None when missing or not readable. Writing flushes the protected store.
-    [[nodiscard]] static std::optional<NakamaManager::Session> NakamaSession();
-    static void SetNakamaSession(const std::optional<NakamaManager::Session>& value);
+    [[nodiscard]] static std::optional<NakamaManagerSession> NakamaSession();
+    static void SetNakamaSession(const std::optional<NakamaManagerSession>& value);
 
     // True only for a stored 1. Writing flushes.
     [[nodiscard]] static bool IsPopupNewUserTutorialShown();

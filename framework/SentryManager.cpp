@@ -1,35 +1,41 @@
 #include "framework/SentryManager.h"
 
+#include "framework/IGameServer.h"
 #include "framework/PlatformServices.h"
-#include "framework/ServiceLocator.h"
-#include "server/NakamaManager.h"
+#include "server/NakamaUserData.h"
 
 namespace {
 
 // Holds only what it needs, so a reset that drops the service leaves nothing dangling.
-Task<void> NameThePlayerOnceLoggedIn(std::shared_ptr<ISentryService> sentry, std::weak_ptr<NakamaManager> facade) {
-    auto loggedIn = [facade] {
-        auto nakama = facade.lock();
-        return nakama && nakama->IsConnected && nakama->selfNakamaUserData != nullptr;
-    };
+// The facade is reached through its reader, which holds it weakly.
+Task<void> NameThePlayerOnceLoggedIn(std::shared_ptr<ISentryService> sentry, std::shared_ptr<IGameServer> facade) {
+    if (!facade) co_return;
+    auto loggedIn = [facade] { return facade->IsConnected() && facade->SelfUserData() != nullptr; };
     bool ready = co_await WaitUntil(loggedIn, SentryManager::kUserWaitSeconds);
     if (!ready) co_return;
-    auto nakama = facade.lock();
-    if (!nakama || !nakama->selfNakamaUserData) co_return;
-    sentry->SetUser(nakama->selfNakamaUserData->UserID, nakama->selfNakamaUserData->Username);
+    auto self = facade->SelfUserData();
+    if (!self) co_return;
+    sentry->SetUser(self->UserID, self->Username);
+}
+
+std::shared_ptr<NakamaManager> FacadeOf(const std::shared_ptr<IGameServer>& server) {
+    return server ? server->Facade() : nullptr;
 }
 
 }  // namespace
 
 SentryManager::SentryManager(bool enabled)
-    : nakamaManager(ServiceLocator::TryFind<NakamaManager>()),
+    : nakamaManager(FacadeOf(IGameServer::Find())),
       isEnabled(enabled),
-      sentry(PlatformServices::Shared().sentry) {
+      sentry(PlatformServices::Shared().sentry),
+      gameServer(IGameServer::Find()) {
     FireAndForget(UpdateSentryUser());
 }
 
 SentryManager::SentryManager()
-    : nakamaManager(ServiceLocator::TryFind<NakamaManager>()), sentry(PlatformServices::Shared().sentry) {}
+    : nakamaManager(FacadeOf(IGameServer::Find())),
+      sentry(PlatformServices::Shared().sentry),
+      gameServer(IGameServer::Find()) {}
 
 void SentryManager::Capture(const std::string& message, SentryLevel level) {
     if (isEnabled) sentry->CaptureMessage(message, level);
@@ -37,7 +43,7 @@ void SentryManager::Capture(const std::string& message, SentryLevel level) {
 
 Task<void> SentryManager::UpdateSentryUser() {
     if (!isEnabled || !sentry->IsEnabled()) return CompletedTask();
-    return StartOwned(waiting.Token(), [this] { return NameThePlayerOnceLoggedIn(sentry, nakamaManager); });
+    return StartOwned(waiting.Token(), [this] { return NameThePlayerOnceLoggedIn(sentry, gameServer); });
 }
 
 void SentryManager::Shutdown() { waiting.Cancel(); }

@@ -8,6 +8,7 @@
 #include "framework/IService.h"
 #include "sdk/sentry/SentryService.h"
 
+class IGameServer;
 class NakamaManager;
 
 class SentryManager : public IService {
@@ -43,5 +44,6 @@ private:
 
     bool isEnabled = true;
     std::shared_ptr<ISentryService> sentry;
+    std::shared_ptr<IGameServer> gameServer;  // reads nakamaManager, holding it weakly
     CancellationSource waiting;
 };

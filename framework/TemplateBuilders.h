@@ -30,6 +30,3 @@ void RegisterPopupTemplate(AssetCatalogue& catalogue) {
         detail::BuildDialogRoot(root, root.AddComponent<T>());
     });
 }
-
-// Registers every screen and dialog template of the client.
-void RegisterScreenTemplates(AssetCatalogue& catalogue);

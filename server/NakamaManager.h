@@ -14,6 +14,7 @@
 #include "economy/StoreItem.h"
 #include "engine/Task.h"
 #include "framework/IService.h"
+#include "server/NakamaManagerRecords.h"
 #include "server/NakamaUserData.h"
 #include "server/Wallet.h"
 #include "social/FriendStatus.h"
@@ -24,19 +25,9 @@ class NakamaManager : public IService {
 public:
     // ---- Records kept in the stored settings --------------------------------------------------
 
-    // The match last joined, kept so that a dropped match can be rejoined at the next login.
-    struct MatchData {
-        bool matchAuthoritative = false;
-        std::string matchId;
-        std::string matchLabel;
-        PlayerID playerID = PlayerID::Player_Unspecified;  // written as its number
-    };
-
-    // The game server's session tokens; stored encrypted.
-    struct Session {
-        std::string authToken;
-        std::string refreshToken;
-    };
+    // The match last joined, and the session tokens (server/NakamaManagerRecords.h).
+    using MatchData = NakamaManagerMatchData;
+    using Session = NakamaManagerSession;
 
     // ---- Connection and player ----------------------------------------------------------------
     bool IsConnected = false;

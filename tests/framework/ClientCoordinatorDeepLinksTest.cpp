@@ -4,6 +4,8 @@
 
 #include "engine/Console.h"
 #include "framework/ClientCoordinator.h"
+#include "economy/FailedPurchase.h"
+#include "economy/SuccessPurchase.h"
 #include "framework/EventBroker.h"
 #include "server/NakamaManager.h"
 #include "tests/framework/FrameworkTestWorld.h"

@@ -9,7 +9,7 @@
 #include "engine/Application.h"
 #include "engine/TweenSystem.h"
 #include "framework/ClientCoordinator.h"
-#include "framework/ClientScene.h"
+#include "app/ClientComposition.h"
 #include "framework/GlobalLogger.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/framework/FrameworkTestWorld.h"
@@ -27,7 +27,7 @@ struct ClientTestWorld {
     // Builds the scene and runs frames until the start-up has opened the login screen.
     ClientCoordinator& Start(const std::string& launchLink = {}) {
         Application::Shared().absoluteURL = launchLink;
-        coordinator = &ClientScene::Build(world.scene, world.catalogue);
+        coordinator = &BuildClient(world.scene, world.catalogue);
         world.loop.RunUntil([this] { return LoginIsUp(); }, 600);
         return *coordinator;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "server/Wallet.h"
+
 namespace {
 
 using Log = std::vector<std::string>;

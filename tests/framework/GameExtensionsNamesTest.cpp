@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/Console.h"
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsEconomy.h"
+#include "framework/GameExtensionsHash.h"
+#include "framework/GameExtensionsNames.h"
 #include "framework/ServiceLocator.h"
 #include "server/NakamaManager.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsShuffle.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/Console.h"
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsText.h"
 #include "framework/ServiceLocator.h"
 #include "server/NakamaManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "framework/GameExtensions.h"
+#include "framework/GameExtensionsTime.h"
 
 namespace {
 

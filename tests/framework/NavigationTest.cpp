@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientComposition.h"
 #include "engine/Console.h"
 #include "engine/ui/Canvas.h"
 #include "framework/AudioManager.h"

@@ -12,6 +12,7 @@
 #include "framework/PlayerPrefsData.h"
 #include "framework/PlayerPrefsDictionary.h"
 #include "framework/PlayerPrefsKeys.h"
+#include "server/NakamaManager.h"
 
 namespace {
 

@@ -1,0 +1,83 @@
+#include "app/ClientComposition.h"
+
+#include "app/NakamaGameServer.h"
+#include "economy/AdManager.h"
+#include "economy/IAPManager.h"
+#include "engine/storage/DeviceId.h"
+#include "framework/AssetLoader.h"
+#include "framework/BIManager.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/ClientScene.h"
+#include "framework/ClientWiring.h"
+#include "framework/CosmeticLoader.h"
+#include "framework/EventBroker.h"
+#include "framework/FrameworkTemplates.h"
+#include "framework/NotificationManager.h"
+#include "framework/SentryManager.h"
+#include "match/MatchTemplates.h"
+#include "progression/ProgressionManager.h"
+#include "progression/ProgressionTemplates.h"
+#include "server/GameConfigurationManager.h"
+#include "server/NakamaManager.h"
+#include "server/Panel_Authenticate.h"
+#include "server/ServerTemplates.h"
+
+namespace {
+
+// The start-up list of the services, in its order: later ones find earlier ones as they start.
+void RegisterStartUpServices(ClientCoordinator& coordinator, const GameConfig& config, SceneDataHolder& holder) {
+    ServiceLocator::Register(std::make_shared<EventBroker>());
+    ServiceLocator::Register(std::make_shared<BIManager>(config.market, config.developerMode));
+    ServiceLocator::Register(std::make_shared<NakamaManager>());
+    auto assetLoader = std::make_shared<AssetLoader>();
+    ServiceLocator::Register(assetLoader);
+    ServiceLocator::Register(std::make_shared<CosmeticLoader>(assetLoader, holder.cosmeticDataScriptableObject));
+    ServiceLocator::Register(std::make_shared<NotificationManager>());
+    ServiceLocator::Register(std::make_shared<ProgressionManager>(config.progressions));
+    coordinator.InitializeDomesticStorePurchasing();
+    ServiceLocator::Register(std::make_shared<GameConfigurationManager>(
+        config.market, config.clientVersionCode, config.gameplayVersionCode, DeviceId::Shared()));
+    ServiceLocator::Register(std::make_shared<AdManager>());
+    ServiceLocator::Register(std::make_shared<SentryManager>(true));
+}
+
+// Store billing or web payment is chosen with the economy work; until then one empty purchase
+// manager stands where it will be, and purchasing stays offered.
+bool RegisterPurchaseManager(const GameConfig&) {
+    ServiceLocator::Register(std::make_shared<IAPManager>());
+    return true;
+}
+
+// The login screen in place of the top screen, then its set-up. Holds the screen weakly.
+Task<bool> OpenLogin(WeakRef<ClientCoordinator> coordinator) {
+    if (!coordinator) co_return false;
+    auto opening = coordinator->OpenPanelAsync<Panel_Authenticate>(false);
+    Panel_Authenticate* login = co_await std::move(opening);
+    if (!login) co_return false;
+    auto loginRef = WeakRef(login);
+    co_await loginRef->Setup();
+    co_return true;
+}
+
+}  // namespace
+
+void InstallClientWiring() {
+    IGameServer::InstallFinder(&NakamaGameServer::FindRegistered);
+    auto& wiring = ClientWiring::Shared();
+    wiring.registerServices = &RegisterStartUpServices;
+    wiring.registerPurchaseManager = &RegisterPurchaseManager;
+    wiring.openLogin = [](WeakRef<ClientCoordinator> coordinator) { return OpenLogin(coordinator); };
+}
+
+void RegisterScreenTemplates(AssetCatalogue& catalogue) {
+    RegisterFrameworkTemplates(catalogue);
+    RegisterServerTemplates(catalogue);
+    RegisterMatchTemplates(catalogue);
+    RegisterProgressionTemplates(catalogue);
+}
+
+ClientCoordinator& BuildClient(Scene& scene, AssetCatalogue& catalogue) {
+    InstallClientWiring();
+    RegisterScreenTemplates(catalogue);
+    return ClientScene::Build(scene, catalogue);
+}

@@ -1,0 +1,44 @@
+#include "app/NakamaGameServer.h"
+
+#include "framework/ServiceLocator.h"
+#include "server/NakamaManager.h"
+
+std::shared_ptr<IGameServer> NakamaGameServer::FindRegistered() {
+    auto facade = ServiceLocator::TryFind<NakamaManager>();
+    return facade ? std::make_shared<NakamaGameServer>(facade) : nullptr;
+}
+
+bool NakamaGameServer::IsConnected() const {
+    auto nakama = facade.lock();
+    return nakama && nakama->IsConnected;
+}
+
+std::shared_ptr<const NakamaUserData> NakamaGameServer::SelfUserData() const {
+    auto nakama = facade.lock();
+    return nakama ? nakama->selfNakamaUserData : nullptr;
+}
+
+std::string NakamaGameServer::DeepLinkBaseUrl() const {
+    auto nakama = facade.lock();
+    return nakama ? nakama->DeepLinkBaseUrl : std::string{};
+}
+
+std::shared_ptr<const StoreList> NakamaGameServer::FindStoreList(EconomyCategoryType category) const {
+    auto nakama = facade.lock();
+    if (!nakama) return nullptr;
+    auto found = nakama->economyDictionary.find(category);
+    if (found == nakama->economyDictionary.end()) return nullptr;
+    return {nakama, &found->second};
+}
+
+std::shared_ptr<const IGameServer::LevelTable> NakamaGameServer::LevelXPTable() const {
+    auto nakama = facade.lock();
+    if (!nakama) return nullptr;
+    return {nakama, &nakama->levelXPDictionary};
+}
+
+Task<void> NakamaGameServer::UpdateSelfStatus(FriendStatus status) {
+    auto nakama = facade.lock();
+    if (!nakama) return CompletedTask();
+    return nakama->UpdateSelfStatus(status);
+}

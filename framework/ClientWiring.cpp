@@ -1,0 +1,6 @@
+#include "framework/ClientWiring.h"
+
+ClientWiring& ClientWiring::Shared() {
+    static ClientWiring wiring;
+    return wiring;
+}

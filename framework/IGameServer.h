@@ -1,0 +1,45 @@
+#pragma once
+// What framework core reads of the game-server facade and asks of it. The facade
+// (NakamaManager) belongs to a later subsystem, so core never includes it: the start-up wiring
+// installs the finder, which answers with the registered facade behind this interface.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "economy/EconomyCategoryType.h"
+#include "economy/StoreItem.h"
+#include "engine/Task.h"
+#include "social/FriendStatus.h"
+
+class NakamaManager;
+struct NakamaUserData;
+
+class IGameServer {
+public:
+    // Level to (XP at that level, XP at the next level).
+    using LevelTable = std::map<int32_t, std::pair<int64_t, int64_t>>;
+    using Finder = std::function<std::shared_ptr<IGameServer>()>;
+
+    virtual ~IGameServer() = default;
+
+    // The facade itself, for holders that keep it; none once it is gone.
+    [[nodiscard]] virtual std::shared_ptr<NakamaManager> Facade() const = 0;
+    [[nodiscard]] virtual bool IsConnected() const = 0;
+    // The signed-in player's profile; none until the login read the account.
+    [[nodiscard]] virtual std::shared_ptr<const NakamaUserData> SelfUserData() const = 0;
+    [[nodiscard]] virtual std::string DeepLinkBaseUrl() const = 0;
+    // The server's store list of the category; none when it is not loaded. The list and the
+    // table keep the facade alive while they are held.
+    [[nodiscard]] virtual std::shared_ptr<const StoreList> FindStoreList(EconomyCategoryType category) const = 0;
+    [[nodiscard]] virtual std::shared_ptr<const LevelTable> LevelXPTable() const = 0;
+    // The player's own presence, as NakamaManager.UpdateSelfStatus sends it.
+    [[nodiscard]] virtual Task<void> UpdateSelfStatus(FriendStatus status) = 0;
+
+    // The facade of the service registry now; none without one (or before the wiring ran).
+    [[nodiscard]] static std::shared_ptr<IGameServer> Find();
+    // Set once by the start-up wiring; an empty finder finds nothing.
+    static void InstallFinder(Finder finder);
+};
