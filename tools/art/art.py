@@ -285,11 +285,12 @@ def sprite(key, width, height, border=None, pivot=None, pixels_per_unit=None):
 
 
 # --- the shared look: building blocks used across recipes
-def soft_shadow(s, d, dy=SHADOW_DY, blur=SHADOW_BLUR, opacity=None):
-    """The short soft shadow below shape d (drawn alone, under the shape)."""
+def soft_shadow(s, d, dy=SHADOW_DY, blur=SHADOW_BLUR, opacity=None, rule="nonzero"):
+    """The short soft shadow below shape d (drawn alone, under the shape); rule "evenodd" for rings."""
     if opacity is None:
         opacity = alpha(P.shadow)
-    s.path(d, fill="#000000", opacity=opacity, extra=f'transform="translate(0,{dy})" filter="{s.blur_filter(blur)}"')
+    s.path(d, fill="#000000", opacity=opacity,
+           extra=f'fill-rule="{rule}" transform="translate(0,{dy})" filter="{s.blur_filter(blur)}"')
 
 
 def gloss(s, x, y, w, h, r, strength=0.45, height=None):

@@ -38,6 +38,20 @@ protected:
     AssetCatalogue catalogue{AssetCatalogue::DefaultRoot()};
 };
 
+TEST_F(ShippedSpritesTest, EverySpriteKeyTheDataNamesHasItsPicture) {
+    std::set<std::string> keys;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(catalogue.Root() / "data")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        CollectSpriteKeys(nlohmann::json::parse(in), false, keys);
+    }
+    ASSERT_FALSE(keys.empty()) << "the cosmetic data names pictures";
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_NE(catalogue.LoadSprite(key), nullptr);
+    }
+}
+
 TEST_F(ShippedSpritesTest, TheInterfaceKitIsComplete) {
     const char* kit[] = {
         "UI/DialogCard", "UI/DialogRibbon", "UI/Panel", "UI/Row", "UI/Toast", "UI/Field", "UI/Button_Primary",

@@ -11,11 +11,11 @@ def coin(s, cx, cy, r):
     s.path(circle_d(cx, cy + r * 0.06, r), fill=darken(dark, 0.15))
     s.path(circle_d(cx, cy, r), fill=shaded(s, base, 0.35, 0.1))
     s.path(circle_d(cx, cy, r * 0.74), fill=s.linear([(0, dark), (1, lighten(base, 0.2))]))
-    s.path(circle_d(cx, cy + r * 0.03, r * 0.68), fill=shaded(s, base, 0.2, 0.05))
+    s.path(circle_d(cx, cy + r * 0.03, r * 0.68), fill=shaded(s, mix(base, dark, 0.35), 0.1, 0.05))
     star = rounded_polygon_d(star_points(cx, cy + r * 0.04, r * 0.44, r * 0.2), r * 0.05)
     s.path(star, fill=lighten(base, 0.45), extra=f'transform="translate(0,{-r * 0.03:.2f})"')
     s.path(star, fill=dark, opacity=0.85, extra=f'transform="translate(0,{r * 0.03:.2f})"')
-    s.path(star, fill=shaded(s, base, 0.3, 0.0))
+    s.path(star, fill=shaded(s, lighten(base, 0.15), 0.35, 0.0), stroke=darken(dark, 0.1), width=3)
     s.path(f"M{cx - r * 0.7:.1f},{cy - r * 0.35:.1f} A{r * 0.78:.1f},{r * 0.7:.1f} 0 0 1 {cx + r * 0.5:.1f},{cy - r * 0.76:.1f}",
            stroke="#FFFFFF", width=r * 0.09, opacity=0.6)
     s.path(circle_d(cx, cy, r - STROKE / 2),
