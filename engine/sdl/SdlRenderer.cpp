@@ -85,9 +85,15 @@ void AddSlicedPieces(const DrawBorder& b, float borderScale, const DrawRect& des
     const float us[4] = {0, b.left / source.width, 1 - b.right / source.width, 1};
     const float vs[4] = {0, b.top / source.height, 1 - b.bottom / source.height, 1};
     const SDL_Color white{255, 255, 255, 255};
+    // Neighbouring pieces overlap by half a pixel: at a fractional scale the rasteriser would
+    // otherwise leave a one-pixel gap along their shared edge.
+    const float overlapX = dest.width > 0 ? 0.5f / dest.width : 0, overlapY = dest.height > 0 ? 0.5f / dest.height : 0;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const DrawRect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            const float x0 = xs[column] - (column > 0 ? overlapX : 0), x1 = xs[column + 1] + (column < 2 ? overlapX : 0);
+            const float y0 = ys[row] - (row > 0 ? overlapY : 0), y1 = ys[row + 1] + (row < 2 ? overlapY : 0);
+            const DrawRect piece{x0, y0, x1 - x0, y1 - y0};
             if (piece.Empty()) continue;
             const int sourceColumn = mapping.flipX ? 2 - column : column;
             const int sourceRow = mapping.flipY ? 2 - row : row;

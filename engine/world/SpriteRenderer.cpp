@@ -1,6 +1,7 @@
 #include "engine/world/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 
@@ -10,9 +11,9 @@ const Sprite* SpriteRenderer::Shown() const {
 }
 
 Rect SpriteRenderer::LocalRect(const Sprite& shown) const {
-    Vector2 size = shown.WorldSize();
+    Vector2 drawn = drawMode == SpriteDrawMode::Sliced ? size : shown.WorldSize();
     Vector2 pivot = shown.NormalizedPivot();
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-pivot.x * drawn.x, -pivot.y * drawn.y, drawn.x, drawn.y};
 }
 
 Rect SpriteRenderer::Bounds() const {
@@ -40,6 +41,13 @@ void SpriteRenderer::Draw(const ScreenMapping& mapping, DrawList& list) const {
     command.rotationDegrees = placement.rotationDegrees;
     command.flipX = placement.flipX != flipX;
     command.flipY = placement.flipY != flipY;
+    const SpriteBorder& border = shown->Border();
+    if (drawMode == SpriteDrawMode::Sliced && !border.Empty()) {
+        command.slice = {border.left, border.top, border.right, border.bottom};
+        // Screen pixels per texture pixel: the borders scale with the object, not with `size`.
+        const float objectScale = std::abs(GetGameObject().LossyScale().x);
+        command.sliceScale = mapping.PixelsPerUnit() * objectScale / shown->PixelsPerUnit();
+    }
     Color tint = sharedMaterial ? sharedMaterial->Tint() : Color::White();
     command.color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     if (command.color.a <= 0) return;

@@ -9,9 +9,15 @@
 #include "engine/world/Renderer2D.h"
 #include "engine/world/Sprite.h"
 
+// Simple: the sprite at its own size. Sliced: a nine-slice sprite stretched to `size`, its
+// borders kept at the sprite's scale (a board card of any size keeps its round corners).
+enum class SpriteDrawMode { Simple, Sliced };
+
 class SpriteRenderer : public Renderer2D {
 public:
     std::shared_ptr<const Sprite> sprite;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vector2 size{1, 1};  // sliced: world units at scale 1
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;

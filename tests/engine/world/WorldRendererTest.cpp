@@ -96,6 +96,25 @@ TEST_F(WorldRendererTest, SortingLayerThenOrderThenFartherFirstThenEnableOrder) 
     EXPECT_EQ(alphas, (std::vector<float>{0.4f, 0.3f, 0.5f, 0.2f, 0.1f}));
 }
 
+TEST_F(WorldRendererTest, ASlicedSpriteStretchesToItsSizeAndKeepsItsBordersAtTheSpritesScale) {
+    auto& renderer = AddSprite("card", {0, 0, 0});
+    renderer.sprite = Sprite::Create(texture, Rect(0, 0, 200, 100), {0.5f, 0.5f}, 50, {20, 10, 30, 40}, "card");
+    renderer.drawMode = SpriteDrawMode::Sliced;
+    renderer.size = {6, 3};
+    renderer.GetGameObject().SetLocalScale({2, 2, 1});
+    DrawList list = Draw();
+    ASSERT_EQ(list.Size(), 1u);
+    const auto& sprite = std::get<DrawSprite>(list.Commands()[0]);
+    ExpectRect(sprite.dest, {540 - 600, 960 - 300, 1200, 600});
+    EXPECT_EQ(sprite.slice.left, 20);
+    EXPECT_EQ(sprite.slice.top, 40);
+    EXPECT_EQ(sprite.slice.right, 30);
+    EXPECT_EQ(sprite.slice.bottom, 10);
+    // 100 screen pixels per unit, 50 texture pixels per unit, scale 2: four screen pixels each.
+    EXPECT_FLOAT_EQ(sprite.sliceScale, 4);
+    EXPECT_NEAR(renderer.Bounds().width, 12, 1e-4f);
+}
+
 TEST_F(WorldRendererTest, ASharedMaterialTintsEveryRendererAndItsFadeTakesTheAlpha) {
     auto material = std::make_shared<Material>("fade");
     material->alphaProperty = "_FullGlowDissolveFade";
