@@ -125,6 +125,9 @@ void BuildTracer(AssetCatalogue& catalogue, GameObject& root) {
     auto& tracer = root.AddComponent<TracerParticleController>();
     auto& head = root.CreateChild("Head");
     auto& glow = AddParticles(head, Picture(catalogue, "Board/Tracer_Head"));
+    // Emits for one flight; each flight plays it again.
+    glow.loop = false;
+    glow.duration = tracer.movementTime;
     glow.rateOverTime = 40;
     glow.startLifetime = 0.25f;
     glow.startSpeed = 0.1f;
@@ -136,6 +139,8 @@ void BuildTracer(AssetCatalogue& catalogue, GameObject& root) {
     auto& smokeObject = head.CreateChild("Smoke");
     auto& smoke = AddParticles(smokeObject, Picture(catalogue, "Board/Tracer_Smoke"));
     smoke.sortingOrder = kEffectOrder - 1;
+    smoke.loop = false;
+    smoke.duration = tracer.movementTime;
     smoke.rateOverTime = 50;
     smoke.startLifetime = {0.4f, 0.7f};
     smoke.startSpeed = {0.2f, 0.6f};
@@ -166,6 +171,7 @@ void BuildBoard(AssetCatalogue& catalogue, GameObject& root) {
     auto& board = root.AddComponent<PemtarPresenter>();
     auto& picture = root.CreateChild("Board");
     board.boardSpriteRenderer = &AddRenderer(picture, kBoardOrder);
+    board.boardSpriteRenderer->drawMode = SpriteDrawMode::Sliced;
     board.boxParentTransform = &root.CreateChild("Boxes");
     board.lineParentTransform = &root.CreateChild("Lines");
     board.lineColliderParentTransform = &root.CreateChild("LineColliders");

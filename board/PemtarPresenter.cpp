@@ -58,6 +58,7 @@ void PemtarPresenter::Setup(std::shared_ptr<const PemtarPresenterConfigScriptabl
     }
     if (auto* loop = MainLoop::Current()) loop->SetTargetFrameRate(60);
     GenerateDotsAndLineTargets();
+    FitBoardPicture();
     CreateSeatLinePictures(playerCount);
     CacheBadges(playerCount);
 }
@@ -104,6 +105,15 @@ void PemtarPresenter::GenerateDotsAndLineTargets() {
         }
     }
     if (dots.xVerticesCount > 1) lineRendererRadius = std::abs(DotPosition(1, 0).x - DotPosition(0, 0).x);
+}
+
+void PemtarPresenter::FitBoardPicture() {
+    if (!boardSpriteRenderer || boardSpriteRenderer->drawMode != SpriteDrawMode::Sliced) return;
+    const auto& dots = presenterConfig->pemtarConfig;
+    const Vector3 first = DotPosition(0, 0), last = DotPosition(dots.xVerticesCount - 1, dots.yVerticesCount - 1);
+    boardSpriteRenderer->size = {std::abs(last.x - first.x) + 2 * boardMargin, std::abs(last.y - first.y) + 2 * boardMargin};
+    auto& picture = boardSpriteRenderer->GetGameObject();
+    picture.SetPosition({(first.x + last.x) / 2, (first.y + last.y) / 2, picture.Position().z});
 }
 
 void PemtarPresenter::CreateLineTarget(GameObject& a, GameObject& b, LineModel line) {

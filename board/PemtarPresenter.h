@@ -75,6 +75,8 @@ public:
     GameObject* badgeParentTransform = nullptr;
     std::string badgePrefab;
     float dotCellSize = 1;
+    // A stretched (sliced) board picture reaches this far past the outer dots, world units.
+    float boardMargin = 0.6f;
     LineRenderer* lineRenderer = nullptr;  // the drag line
     GameObject* winGameGameObject = nullptr;
     ParticleSystem* winGameParticleSystem = nullptr;
@@ -142,6 +144,7 @@ protected:
 
 private:
     void GenerateDotsAndLineTargets();
+    void FitBoardPicture();
     void CreateLineTarget(GameObject& a, GameObject& b, LineModel line);
     void CreateSeatLinePictures(int32_t playerCount);
     void CacheBadges(int32_t playerCount);
