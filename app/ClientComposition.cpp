@@ -1,6 +1,7 @@
 #include "app/ClientComposition.h"
 
 #include "app/NakamaGameServer.h"
+#include "board/BoardTemplates.h"
 #include "economy/AdManager.h"
 #include "economy/IAPManager.h"
 #include "engine/storage/DeviceId.h"
@@ -71,6 +72,7 @@ void InstallClientWiring() {
 
 void RegisterScreenTemplates(AssetCatalogue& catalogue) {
     RegisterFrameworkTemplates(catalogue);
+    RegisterBoardTemplates(catalogue);
     RegisterServerTemplates(catalogue);
     RegisterMatchTemplates(catalogue);
     RegisterProgressionTemplates(catalogue);
