@@ -398,3 +398,38 @@ def gem(s, cx, cy, r):
     s.path(polygon_d([(cx - r * 0.4, top + r * 0.06), (cx - r * 0.05, top + r * 0.06), (cx - r * 0.22, girdle - r * 0.06)]),
            fill="#FFFFFF", opacity=0.7)
     s.path(rounded_polygon_d(outline, r * 0.08), stroke=darken(base, 0.55))
+
+
+def coin(s, cx, cy, r):
+    """A gold coin with a star stamped in it."""
+    base, dark = P.coin, P.primaryDark
+    soft_shadow(s, circle_d(cx, cy, r), dy=r * 0.08, blur=r * 0.06)
+    # The edge, seen a little below the face.
+    s.path(circle_d(cx, cy + r * 0.06, r), fill=darken(dark, 0.15))
+    s.path(circle_d(cx, cy, r), fill=shaded(s, base, 0.35, 0.1))
+    s.path(circle_d(cx, cy, r * 0.74), fill=s.linear([(0, dark), (1, lighten(base, 0.2))]))
+    s.path(circle_d(cx, cy + r * 0.03, r * 0.68), fill=shaded(s, mix(base, dark, 0.35), 0.1, 0.05))
+    star = rounded_polygon_d(star_points(cx, cy + r * 0.04, r * 0.44, r * 0.2), r * 0.05)
+    s.path(star, fill=lighten(base, 0.45), extra=f'transform="translate(0,{-r * 0.03:.2f})"')
+    s.path(star, fill=dark, opacity=0.85, extra=f'transform="translate(0,{r * 0.03:.2f})"')
+    s.path(star, fill=shaded(s, lighten(base, 0.15), 0.35, 0.0), stroke=darken(dark, 0.1), width=3)
+    s.path(f"M{cx - r * 0.7:.1f},{cy - r * 0.35:.1f} A{r * 0.78:.1f},{r * 0.7:.1f} 0 0 1 {cx + r * 0.5:.1f},{cy - r * 0.76:.1f}",
+           stroke="#FFFFFF", width=r * 0.09, opacity=0.6)
+    s.path(circle_d(cx, cy, r - STROKE / 2),
+           stroke=darken(dark, 0.35))
+
+
+def xp_badge(s, cx, cy, r):
+    """The experience mark: a green rosette with a double chevron pointing up."""
+    base, dark = P.xp, darken(P.xp, 0.35)
+    k = r / 56
+    burst = rounded_polygon_d(star_points(cx, cy, r, 46 * k, n=10), 6 * k)
+    soft_shadow(s, burst, dy=SHADOW_DY * k, blur=SHADOW_BLUR * k)
+    s.path(burst, fill=shaded(s, base, 0.3, 0.25), stroke=darken(dark, 0.3), width=STROKE * min(1, k * 1.5))
+    s.path(circle_d(cx, cy, 38 * k), fill=s.linear([(0, dark), (1, lighten(base, 0.2))]))
+    s.path(circle_d(cx, cy + 2 * k, 35 * k), fill=shaded(s, base, 0.25, 0.15))
+    shine(s, f"M{cx - 26 * k:.2f},{cy - 10 * k:.2f} A{28 * k:.2f},{22 * k:.2f} 0 0 1 {cx + 26 * k:.2f},{cy - 10 * k:.2f} "
+             f"A{30 * k:.2f},{12 * k:.2f} 0 0 0 {cx - 26 * k:.2f},{cy - 10 * k:.2f} Z", 0.6)
+    chevrons = (f"M{cx - 18 * k:.2f},{cy + 8 * k:.2f} L{cx:.2f},{cy - 8 * k:.2f} L{cx + 18 * k:.2f},{cy + 8 * k:.2f} "
+                f"M{cx - 18 * k:.2f},{cy + 24 * k:.2f} L{cx:.2f},{cy + 8 * k:.2f} L{cx + 18 * k:.2f},{cy + 24 * k:.2f}")
+    glyph(s, lambda: s.path(chevrons, stroke=white_face(s), width=10 * k), dy=2 * k, blur=1.5 * k)
