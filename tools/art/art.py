@@ -187,16 +187,21 @@ class Svg:
             opacity = alpha(P.shadow)
         fid = self._id("f")
         self.defs.append(
-            f'<filter id="{fid}" x="-20%" y="-20%" width="140%" height="150%">'
+            f'<filter id="{fid}" {self._whole_canvas()}>'
             f'<feGaussianBlur in="SourceAlpha" stdDeviation="{blur}"/>'
             f'<feOffset dy="{dy}" result="b"/>'
             f'<feComponentTransfer><feFuncA type="linear" slope="{opacity:.3f}"/></feComponentTransfer>'
             f'<feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>')
         return f"url(#{fid})"
 
+    def _whole_canvas(self):
+        # Filters cover the whole picture: a region sized from the shape's own box would be
+        # empty for a straight line, and would clip wide blurs.
+        return f'filterUnits="userSpaceOnUse" x="0" y="0" width="{self.width}" height="{self.height}"'
+
     def blur_filter(self, blur):
         fid = self._id("f")
-        self.defs.append(f'<filter id="{fid}" x="-50%" y="-50%" width="200%" height="200%">'
+        self.defs.append(f'<filter id="{fid}" {self._whole_canvas()}>'
                          f'<feGaussianBlur stdDeviation="{blur}"/></filter>')
         return f"url(#{fid})"
 
@@ -346,7 +351,8 @@ def glyph(s, draw, dy=3, blur=2.5, opacity=0.45):
 
 def white_face(s):
     """The fill of white symbols: white at the top, a touch of shade at the bottom."""
-    return s.linear([(0, "#FFFFFF"), (1, "#DCE3FF")])
+    # Spread over the whole picture, so a straight line (whose own box has no height) still shows.
+    return s.linear([(0, "#FFFFFF"), (1, "#DCE3FF")], y1=0, y2=s.height, units="userSpaceOnUse")
 
 
 def orb(s, cx, cy, r, base, dark, stroke=True):
@@ -433,3 +439,27 @@ def xp_badge(s, cx, cy, r):
     chevrons = (f"M{cx - 18 * k:.2f},{cy + 8 * k:.2f} L{cx:.2f},{cy - 8 * k:.2f} L{cx + 18 * k:.2f},{cy + 8 * k:.2f} "
                 f"M{cx - 18 * k:.2f},{cy + 24 * k:.2f} L{cx:.2f},{cy + 8 * k:.2f} L{cx + 18 * k:.2f},{cy + 24 * k:.2f}")
     glyph(s, lambda: s.path(chevrons, stroke=white_face(s), width=10 * k), dy=2 * k, blur=1.5 * k)
+
+
+def white_symbol(s, d, width=None, rule=None):
+    """A white symbol with its shadow: path d filled, or stroked when a width is given."""
+    def draw():
+        if width:
+            s.path(d, stroke=white_face(s), width=width)
+        else:
+            s.path(d, fill=white_face(s), extra=f'fill-rule="{rule}"' if rule else "")
+    glyph(s, draw)
+
+
+def symbol(key, size):
+    """Registers the decorated drawing as picture `key`, size x size, with the shared symbol shadow."""
+    def register(draw):
+        sprite(key, size, size)(lambda s: glyph(s, lambda: draw(s)))
+        return draw
+    return register
+
+
+def stroked_symbols(table, size):
+    """Registers white stroked symbols from rows of (key, path, stroke width)."""
+    for key, d, width in table:
+        sprite(key, size, size)(lambda s, d=d, width=width: white_symbol(s, d, width=width))

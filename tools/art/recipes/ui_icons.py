@@ -5,16 +5,6 @@ from art import *
 ICON = 96
 
 
-def _white(s, d, width=None, rule=None):
-    """A white symbol: a filled path, or a stroked one when width is given."""
-    def draw():
-        if width:
-            s.path(d, stroke=white_face(s), width=width)
-        else:
-            s.path(d, fill=white_face(s), extra=f'fill-rule="{rule}"' if rule else "")
-    glyph(s, draw)
-
-
 # Stroked white symbols: key, path, stroke width. Back points right: back, in a right-to-left
 # interface.
 STROKED = [
@@ -22,9 +12,14 @@ STROKED = [
     ("UI/Icon_Back", "M24,47 H66 M48,27 L70,47 L48,67", 13),
     ("UI/Icon_Plus", "M48,22 V70 M24,46 H72", 14),
     ("UI/Icon_Check", "M24,48 L41,65 L72,30", 14),
+    ("UI/Icon_Search", "M42,42 m-18,0 a18,18 0 1 0 36,0 a18,18 0 1 0 -36,0 M56,56 L72,72", 11),
+    ("UI/Icon_Menu", "M24,30 H72 M24,48 H72 M24,66 H72", 11),
+    ("UI/Icon_Refresh", "M70,42 A24,24 0 1 0 66,64 M72,24 V42 H54", 10),
+    ("UI/Icon_Minus", "M24,46 H72", 14),
+    ("UI/Icon_Exit", "M44,22 H28 V72 H44 M50,47 H76 M64,34 L77,47 L64,60", 10),
+    ("UI/Icon_Edit", "M28,68 L30,56 L62,24 L72,34 L40,66 Z M56,30 L66,40", 8),
 ]
-for key, d, width in STROKED:
-    sprite(key, ICON, ICON)(lambda s, d=d, width=width: _white(s, d, width=width))
+stroked_symbols(STROKED, ICON)
 
 
 @sprite("UI/Icon_Settings", ICON, ICON)
@@ -36,7 +31,7 @@ def icon_settings(s):
         for a, r in ((-13, 28), (-7, 36), (7, 36), (13, 28)):
             ang = math.radians(i * 360 / n + a)
             teeth.append((cx + r * math.cos(ang), cy + r * math.sin(ang)))
-    _white(s, rounded_polygon_d(teeth, 4) + " " + circle_d(cx, cy, 11), rule="evenodd")
+    white_symbol(s, rounded_polygon_d(teeth, 4) + " " + circle_d(cx, cy, 11), rule="evenodd")
 
 
 @sprite("UI/Icon_Lock", ICON, ICON)
@@ -74,7 +69,7 @@ def star(s, cx, cy, r, base):
 @sprite("UI/Icon_Info", ICON, ICON)
 def icon_info(s):
     orb(s, 48, 46, 40, P.secondary, P.secondaryDark)
-    _white(s, circle_d(48, 28, 7) + " " + rrect_d(42, 40, 12, 30, 6))
+    white_symbol(s, circle_d(48, 28, 7) + " " + rrect_d(42, 40, 12, 30, 6))
 
 
 @sprite("UI/Icon_Warning", ICON, ICON)
