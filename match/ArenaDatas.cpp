@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -15,6 +16,23 @@ const Json* Member(const Json& object, const char* key) {
 template <typename T>
 void ReadTo(const Json& object, const char* key, T& out) {
     if (const Json* value = Member(object, key)) value->get_to(out);
+}
+
+// A currency's name: read as text, kept in whatever form the record holds it.
+template <typename Name>
+void ReadName(const Json& object, Name& out) {
+    std::string name;
+    ReadTo(object, "name", name);
+    out = name;
+}
+
+template <typename Name>
+std::string NameText(const Name& name) {
+    if constexpr (std::is_same_v<Name, std::string>) {
+        return name;
+    } else {
+        return name.value_or(std::string());
+    }
 }
 
 // The reader's type checks: nlohmann's own, with the key named.
@@ -32,7 +50,7 @@ CurrencyData CurrencyDataFromJson(const Json& value) {
     ReadTo(object, "type", type);
     out.CurrencyType = static_cast<CurrencyType>(type);
     ReadTo(object, "amount", out.Amount);
-    ReadTo(object, "name", out.Name);
+    ReadName(object, out.Name);
     return out;
 }
 
@@ -48,7 +66,7 @@ std::vector<VirtualCurrency> CurrenciesFromJson(const Json& object, const char* 
         ReadTo(item, "type", type);
         currency.Type = static_cast<CurrencyType>(type);
         ReadTo(item, "amount", currency.Amount);
-        ReadTo(item, "name", currency.Name);
+        ReadName(item, currency.Name);
         out.push_back(std::move(currency));
     }
     return out;
@@ -58,7 +76,7 @@ nlohmann::ordered_json CurrenciesToJson(const std::vector<VirtualCurrency>& list
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& c : list) {
         nlohmann::ordered_json item{{"type", static_cast<int32_t>(c.Type)}, {"amount", c.Amount}};
-        if (!c.Name.empty()) item["name"] = c.Name;
+        if (!NameText(c.Name).empty()) item["name"] = NameText(c.Name);
         out.push_back(std::move(item));
     }
     return out;
@@ -104,7 +122,7 @@ nlohmann::ordered_json ArenaItemToJson(const ArenaItem& arena) {
         {"player_count", arena.playerCount},
         {"box_count", arena.boxCount},
         {"arena_type", static_cast<int32_t>(arena.arenaType)},
-        {"fee_cost", {{"type", static_cast<int32_t>(fee.CurrencyType)}, {"amount", fee.Amount}, {"name", fee.Name}}},
+        {"fee_cost", {{"type", static_cast<int32_t>(fee.CurrencyType)}, {"amount", fee.Amount}, {"name", NameText(fee.Name)}}},
         {"reward_winner_first", CurrenciesToJson(arena.virtualCurrencyWinnerFirst)},
         {"reward_winner_second", CurrenciesToJson(arena.virtualCurrencyWinnerSecond)},
         {"reward_looser", CurrenciesToJson(arena.virtualCurrencyLooser)},

@@ -929,6 +929,8 @@ bool TestServer::SendToConnection(const std::string& userId, const std::string& 
     });
 }
 
+void TestServer::Post(std::function<void()> work) { asio::post(*impl->ioc, std::move(work)); }
+
 bool TestServer::SendToSession(const std::string& sessionId, const std::string& text) {
     return impl->RunOnServer([&] {
         for (auto& socket : impl->sockets) {

@@ -179,6 +179,9 @@ public:
     // Called on the server thread when a socket opens (after the upgrade) and when it closes.
     void OnSocketOpened(std::function<void(TestSocketConnection&)> handler);
     void OnSocketClosed(std::function<void(const std::string& userId, const std::string& sessionId)> handler);
+    // Runs `work` on the server thread once what it is doing now is done (behaviour built on
+    // the server, such as a match handler's timers, runs there like every handler).
+    void Post(std::function<void()> work);
 
     // --- sockets (by the user id in their token; a user's newest socket when there are several)
     bool SendToConnection(const std::string& userId, const std::string& text);

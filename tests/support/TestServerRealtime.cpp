@@ -222,6 +222,7 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
         std::string sessionId;  // the holder (a party's leader)
         std::string partyId;
         MatchmakerRequest request;
+        uint64_t sequence = 0;  // the order tickets were placed in
     };
     struct PartyState {
         Party party;  // `self` unused
@@ -239,6 +240,7 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
     std::map<std::string, MatchState> matches;
     std::map<std::string, std::string> matchNames;  // name -> id
     std::map<std::string, Ticket> tickets;
+    uint64_t ticketSequence = 0;
     std::map<std::string, PartyState> parties;
 
     explicit Impl(TestServer& server) : server(server) {}
@@ -641,6 +643,10 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
         if (!Erase(state.members, sessionId)) return;
         MatchPresenceEvent event{matchId, {}, {leaving}};
         QueueAll(outbox, state.members, EventEnvelope(event));
+        // The handler hears of it once the lock is released and the leave is sent.
+        if (state.authoritative && state.script.onLeave) {
+            server.Post([onLeave = state.script.onLeave, leaving] { onLeave(leaving); });
+        }
     }
 
     json ServeMatch(const std::string& kind, TestSocketConnection& connection, const json& envelope, const json& body,
@@ -773,7 +779,7 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
             return ErrorReply(envelope, 3, "Invalid maximum count, must be >= minimum count");
         }
         std::string ticket = detail::NewUuid();
-        tickets[ticket] = Ticket{me, {}, request};
+        tickets[ticket] = Ticket{me, {}, request, ++ticketSequence};
         return ReplyTo(envelope, Wrap("matchmaker_ticket", json{{"ticket", ticket}}));
     }
 
@@ -867,7 +873,7 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
                 return ErrorReply(envelope, 3, "Invalid maximum count, must be >= minimum count");
             }
             PartyMatchmakerTicket ticket{partyId, detail::NewUuid()};
-            tickets[ticket.ticket] = Ticket{me, partyId, request};
+            tickets[ticket.ticket] = Ticket{me, partyId, request, ++ticketSequence};
             QueueAll(outbox, Without(party.presences, me), EventEnvelope(ticket));
             return ReplyTo(envelope, Wrap("party_matchmaker_ticket", EncodePartyMatchmakerTicket(ticket)));
         }
@@ -972,10 +978,33 @@ size_t TestServerRealtime::OpenTickets() const {
 }
 
 bool TestServerRealtime::RunMatchmaker(const std::string& matchId) {
+    std::vector<std::string> all;
+    for (const auto& ticket : Tickets()) all.push_back(ticket.ticket);
+    return MatchTickets(all, matchId);
+}
+
+std::vector<TestMatchmakerTicket> TestServerRealtime::Tickets() const {
+    std::lock_guard lock(impl->mutex);
+    std::vector<std::pair<uint64_t, TestMatchmakerTicket>> ordered;
+    for (const auto& [ticket, holder] : impl->tickets) {
+        ordered.emplace_back(holder.sequence,
+                             TestMatchmakerTicket{ticket, holder.partyId, impl->TicketHolders(holder), holder.request});
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TestMatchmakerTicket> out;
+    for (auto& [sequence, ticket] : ordered) out.push_back(std::move(ticket));
+    return out;
+}
+
+bool TestServerRealtime::MatchTickets(const std::vector<std::string>& tickets, const std::string& matchId) {
     Impl::Outbox outbox;
     {
         std::lock_guard lock(impl->mutex);
-        if (impl->tickets.empty()) return false;
+        std::vector<std::string> open;
+        for (const auto& ticket : tickets) {
+            if (impl->tickets.count(ticket)) open.push_back(ticket);
+        }
+        if (open.empty()) return false;
         std::string token;
         if (matchId.empty()) {
             std::string relayed = detail::NewUuid() + ".";
@@ -987,7 +1016,8 @@ bool TestServerRealtime::RunMatchmaker(const std::string& matchId) {
         }
         std::vector<MatchmakerUser> users;
         std::vector<std::pair<std::string, MatchmakerUser>> recipients;  // ticket, entry
-        for (const auto& [ticket, holder] : impl->tickets) {
+        for (const auto& ticket : open) {
+            const auto& holder = impl->tickets.at(ticket);
             for (const auto& presence : impl->TicketHolders(holder)) {
                 MatchmakerUser user{presence, holder.partyId, holder.request.stringProperties,
                                     holder.request.numericProperties};
@@ -999,7 +1029,7 @@ bool TestServerRealtime::RunMatchmaker(const std::string& matchId) {
             MatchmakerMatched matched{ticket, matchId, token, users, self};
             Impl::Queue(outbox, self.presence.sessionId, EventEnvelope(matched));
         }
-        impl->tickets.clear();
+        for (const auto& ticket : open) impl->tickets.erase(ticket);
     }
     impl->Flush(outbox);
     return true;

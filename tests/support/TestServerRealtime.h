@@ -35,6 +35,16 @@ struct TestAuthoritativeMatch {
     std::vector<MatchData> sendOnJoin;
     // Every match data a member sends. Server thread.
     std::function<void(const MatchData& data)> onData;
+    // A member left (match_leave or a closed socket). Server thread, after the leave.
+    std::function<void(const UserPresence& leaver)> onLeave;
+};
+
+// An open matchmaker ticket, as the server's matchmaker sees it.
+struct TestMatchmakerTicket {
+    std::string ticket;
+    std::string partyId;                 // empty for a solo ticket
+    std::vector<UserPresence> holders;   // the holder, or every member of the party
+    MatchmakerRequest request;
 };
 
 class TestServerRealtime {
@@ -66,6 +76,11 @@ public:
     // matchmaker_matched, with a token for a new relayed match, or with `matchId` when given.
     // False when there are no tickets.
     bool RunMatchmaker(const std::string& matchId = {});
+    // The open tickets, oldest first.
+    [[nodiscard]] std::vector<TestMatchmakerTicket> Tickets() const;
+    // Matches the named tickets together as RunMatchmaker does; tickets that are gone are
+    // skipped. False when none of them is open.
+    bool MatchTickets(const std::vector<std::string>& tickets, const std::string& matchId = {});
 
     // --- parties and status
     [[nodiscard]] std::optional<Party> PartyOf(const std::string& partyId) const;

@@ -1,0 +1,355 @@
+#include "tests/support/TestServerMatches.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "match/ArenaDatas.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/TestServerRealtime.h"
+#include "tests/support/TestServerWorld.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+ArenaItem Arena(std::string name, int32_t players, ArenaTypeEnum type, int32_t fee,
+                std::vector<VirtualCurrency> first, std::vector<VirtualCurrency> second,
+                std::vector<VirtualCurrency> looser) {
+    ArenaItem arena;
+    arena.name = std::move(name);
+    arena.arenaType = type;
+    arena.boxCount = 8;
+    arena.playerCount = players;
+    arena.feeCurrencyData.CurrencyType = CurrencyType::Coin;
+    arena.feeCurrencyData.Amount = fee;
+    arena.virtualCurrencyWinnerFirst = std::move(first);
+    arena.virtualCurrencyWinnerSecond = std::move(second);
+    arena.virtualCurrencyLooser = std::move(looser);
+    return arena;
+}
+
+// "+properties.name:value" terms; "*" or nothing asks for nothing.
+std::vector<std::pair<std::string, std::string>> RequiredProperties(const std::string& query) {
+    std::vector<std::pair<std::string, std::string>> terms;
+    std::istringstream words(query);
+    std::string word;
+    const std::string prefix = "+properties.";
+    while (words >> word) {
+        if (word.rfind(prefix, 0) != 0) continue;
+        auto colon = word.find(':', prefix.size());
+        if (colon == std::string::npos) continue;
+        terms.emplace_back(word.substr(prefix.size(), colon - prefix.size()), word.substr(colon + 1));
+    }
+    return terms;
+}
+
+bool Satisfies(const TestMatchmakerTicket& asking, const TestMatchmakerTicket& other) {
+    for (const auto& [name, value] : RequiredProperties(asking.request.query)) {
+        auto it = other.request.stringProperties.find(name);
+        if (it == other.request.stringProperties.end() || it->second != value) return false;
+    }
+    return true;
+}
+
+std::string Seconds(NakamaTimePoint time) {
+    using namespace std::chrono;
+    if (time.time_since_epoch().count() == 0) time = system_clock::now();
+    return std::to_string(duration_cast<seconds>(time.time_since_epoch()).count());
+}
+
+}  // namespace
+
+struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
+    TestServer& server;
+    TestServerRealtime& realtime;
+    Options options;
+    std::map<std::string, ArenaItem> arenas;
+
+    mutable std::mutex mutex;
+    std::map<std::string, std::unique_ptr<TestServerMatchGame>> games;
+    double now = 0;
+    std::vector<std::pair<std::string, TestMatchMessage>> pending;  // (match id, message)
+
+    std::atomic<bool> stopping{false};
+    std::thread ticker;
+
+    Impl(TestServer& server, TestServerRealtime& realtime, Options options)
+        : server(server), realtime(realtime), options(std::move(options)) {
+        if (this->options.arenas.empty()) this->options.arenas = DefaultArenas();
+        for (const auto& arena : this->options.arenas) arenas[arena.name] = arena;
+    }
+
+    void StartTicking() {
+        if (!options.realTime) return;
+        std::weak_ptr<Impl> weak = weak_from_this();
+        ticker = std::thread([weak, this] {
+            const auto origin = std::chrono::steady_clock::now();
+            while (!stopping) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
+                server.Post([weak, seconds] {
+                    if (auto self = weak.lock()) self->Tick(seconds);
+                });
+            }
+        });
+    }
+
+    // --- on the server thread
+
+    // Sends what the matches queued, in order, once the lock is released.
+    void Flush() {
+        std::vector<std::pair<std::string, TestMatchMessage>> out;
+        {
+            std::lock_guard lock(mutex);
+            out.swap(pending);
+        }
+        for (const auto& [matchId, message] : out) {
+            MatchData data;
+            data.matchId = matchId;
+            if (!message.senderUserId.empty()) data.presence = realtime.PresenceOf(message.senderUserId);
+            data.opCode = message.opCode;
+            data.data = message.body;
+            data.reliable = true;
+            for (const auto& userId : message.to) realtime.Push(userId, data);
+        }
+    }
+
+    template <typename F>
+    void WithGame(const std::string& matchId, F&& f) {
+        {
+            std::lock_guard lock(mutex);
+            auto it = games.find(matchId);
+            if (it == games.end()) return;
+            f(*it->second);
+        }
+        Flush();
+    }
+
+    void Tick(double seconds) {
+        {
+            std::lock_guard lock(mutex);
+            now = std::max(now, seconds);
+            for (auto& [id, game] : games) game->Tick(now);
+        }
+        Flush();
+        if (options.matchmaker) Matchmake();
+    }
+
+    std::optional<std::pair<int32_t, int32_t>> ChangeWallet(const std::string& userId, int32_t coins, int32_t gems) {
+        std::optional<std::pair<int32_t, int32_t>> result;
+        server.World().EditAccount(userId, [&](TestAccount& account) {
+            Json wallet = Json::parse(account.wallet, nullptr, false);
+            if (!wallet.is_object()) wallet = Json::object();
+            const auto newCoins = wallet.value("coins", int64_t{0}) + coins;
+            const auto newGems = wallet.value("gems", int64_t{0}) + gems;
+            if (newCoins < 0 || newGems < 0) return;
+            wallet["coins"] = newCoins;
+            wallet["gems"] = newGems;
+            account.wallet = wallet.dump();
+            result = std::pair<int32_t, int32_t>{static_cast<int32_t>(newCoins), static_cast<int32_t>(newGems)};
+        });
+        return result;
+    }
+
+    TestMatchPlayer PlayerOf(const std::string& userId) {
+        TestMatchPlayer player;
+        player.userId = userId;
+        player.user.Id = userId;
+        player.user.CreateTime = player.user.UpdateTime = Seconds({});
+        if (auto account = server.World().Account(userId)) {
+            auto& u = player.user;
+            u.Username = account->username;
+            u.DisplayName = account->displayName;
+            u.AvatarUrl = account->avatarUrl;
+            u.LangTag = account->langTag;
+            u.Location = account->location;
+            u.Timezone = account->timezone;
+            u.Metadata = account->metadata;
+            u.FacebookId = account->facebookId;
+            u.EdgeCount = account->edgeCount;
+            u.Online = true;
+            u.CreateTime = Seconds(account->createTime);
+            u.UpdateTime = Seconds(account->updateTime);
+        }
+        return player;
+    }
+
+    // Any thread: the match handler is registered first, the game then exists before anyone
+    // can join.
+    std::string Create(const ArenaItem& arena, const std::vector<std::string>& userIds) {
+        if (static_cast<int32_t>(userIds.size()) != arena.playerCount) return {};
+        std::weak_ptr<Impl> weak = weak_from_this();
+        TestAuthoritativeMatch script;
+        script.label = arena.name;
+        auto id = std::make_shared<std::string>();
+        script.onJoin = [weak, id](const UserPresence& joiner, const StringProperties&) -> std::string {
+            auto self = weak.lock();
+            if (!self) return "match is over";
+            std::string refusal = "match is over";
+            {
+                std::lock_guard lock(self->mutex);
+                auto it = self->games.find(*id);
+                if (it != self->games.end()) refusal = it->second->JoinRefusal(joiner.userId);
+            }
+            if (refusal.empty()) {
+                // The greeting follows the join's reply.
+                self->server.Post([weak, id, userId = joiner.userId] {
+                    if (auto s = weak.lock()) s->WithGame(*id, [&](TestServerMatchGame& g) { g.Joined(userId, s->now); });
+                });
+            }
+            return refusal;
+        };
+        script.onData = [weak, id](const MatchData& data) {
+            auto self = weak.lock();
+            if (!self || !data.presence) return;
+            self->WithGame(*id, [&](TestServerMatchGame& g) {
+                g.Received(data.presence->userId, data.opCode, data.data, self->now);
+            });
+        };
+        script.onLeave = [weak, id](const UserPresence& leaver) {
+            if (auto self = weak.lock()) {
+                self->WithGame(*id, [&](TestServerMatchGame& g) { g.Disconnected(leaver.userId, self->now); });
+            }
+        };
+        *id = realtime.CreateAuthoritativeMatch(script);
+        std::vector<TestMatchPlayer> players;
+        for (const auto& userId : userIds) players.push_back(PlayerOf(userId));
+        TestMatchSettings settings = options.defaults;
+        settings.arena = arena;
+        std::lock_guard lock(mutex);
+        auto matchId = *id;
+        games[matchId] = std::make_unique<TestServerMatchGame>(
+            settings, std::move(players),
+            [weak](const std::string& userId, int32_t coins, int32_t gems) {
+                auto self = weak.lock();
+                return self ? self->ChangeWallet(userId, coins, gems) : std::nullopt;
+            },
+            [weak, matchId](TestMatchMessage message) {
+                // Called with the lock held: queued, sent by Flush.
+                if (auto self = weak.lock()) self->pending.emplace_back(matchId, std::move(message));
+            },
+            now);
+        return matchId;
+    }
+
+    // Groups compatible tickets, oldest first: every ticket's query must be met by the others'
+    // properties, and the group must hold exactly the arena's seats.
+    void Matchmake() {
+        auto tickets = realtime.Tickets();
+        std::vector<bool> used(tickets.size(), false);
+        for (size_t i = 0; i < tickets.size(); ++i) {
+            if (used[i]) continue;
+            const auto& first = tickets[i];
+            auto arena = arenas.find(first.request.stringProperties.count("arenaName")
+                                         ? first.request.stringProperties.at("arenaName")
+                                         : std::string());
+            if (arena == arenas.end()) continue;
+            const auto seats = static_cast<size_t>(first.request.maxCount);
+            std::vector<size_t> group{i};
+            size_t count = first.holders.size();
+            for (size_t j = i + 1; j < tickets.size() && count < seats; ++j) {
+                if (used[j] || count + tickets[j].holders.size() > seats) continue;
+                bool fits = tickets[j].request.maxCount == first.request.maxCount;
+                for (size_t k : group) fits = fits && Satisfies(tickets[k], tickets[j]) && Satisfies(tickets[j], tickets[k]);
+                if (!fits) continue;
+                group.push_back(j);
+                count += tickets[j].holders.size();
+            }
+            if (count != seats || static_cast<int32_t>(seats) != arena->second.playerCount) continue;
+            std::vector<std::string> userIds;
+            std::vector<std::string> ticketIds;
+            // In the arena for teams a party of two sits on seats one and three, as team-mates.
+            std::vector<std::string> pair;
+            std::vector<std::string> rest;
+            for (size_t k : group) {
+                ticketIds.push_back(tickets[k].ticket);
+                auto& into = arena->second.arenaType == ArenaTypeEnum::Team && tickets[k].holders.size() == 2 &&
+                                     pair.empty()
+                                 ? pair
+                                 : rest;
+                for (const auto& holder : tickets[k].holders) into.push_back(holder.userId);
+            }
+            if (pair.size() == 2 && rest.size() == 2) {
+                userIds = {pair[0], rest[0], pair[1], rest[1]};
+            } else {
+                userIds = pair;
+                userIds.insert(userIds.end(), rest.begin(), rest.end());
+            }
+            std::string matchId = Create(arena->second, userIds);
+            if (matchId.empty()) continue;
+            realtime.MatchTickets(ticketIds, matchId);
+            for (size_t k : group) used[k] = true;
+        }
+    }
+
+    TestMatchView View(const std::string& id, const TestServerMatchGame& game) const {
+        return TestMatchView{id, game.CurrentPhase(), game.Seats(), game.Turn(), game.LinesDrawn(),
+                             game.CapturedBoxes()};
+    }
+};
+
+TestServerMatches::TestServerMatches(TestServer& server, TestServerRealtime& realtime, Options options)
+    : impl(std::make_shared<Impl>(server, realtime, std::move(options))) {
+    impl->StartTicking();
+}
+
+TestServerMatches::~TestServerMatches() {
+    impl->stopping = true;
+    if (impl->ticker.joinable()) impl->ticker.join();
+}
+
+std::vector<ArenaItem> TestServerMatches::DefaultArenas() {
+    using C = CurrencyType;
+    return {
+        Arena("2_8_0", 2, ArenaTypeEnum::Normal, 50, {{C::Coin, 100}, {C::XP, 20}}, {}, {{C::XP, 5}}),
+        Arena("4_8_0", 4, ArenaTypeEnum::Normal, 50, {{C::Coin, 150}, {C::XP, 30}}, {{C::Coin, 50}}, {{C::XP, 5}}),
+        Arena("4_8_2", 4, ArenaTypeEnum::Team, 50, {{C::Coin, 100}, {C::XP, 25}}, {}, {{C::XP, 5}}),
+    };
+}
+
+std::string TestServerMatches::ArenaListJson() const {
+    nlohmann::ordered_json arenas = nlohmann::ordered_json::object();
+    for (const auto& arena : impl->options.arenas) arenas[arena.name] = ArenaItemToJson(arena);
+    return nlohmann::ordered_json{{"arenas", std::move(arenas)}}.dump();
+}
+
+void TestServerMatches::SetTime(double seconds) {
+    std::weak_ptr<Impl> weak = impl;
+    impl->server.Post([weak, seconds] {
+        if (auto self = weak.lock()) self->Tick(seconds);
+    });
+}
+
+std::string TestServerMatches::CreateMatch(const std::string& arenaName, const std::vector<std::string>& userIds) {
+    auto arena = impl->arenas.find(arenaName);
+    if (arena == impl->arenas.end()) return {};
+    return impl->Create(arena->second, userIds);
+}
+
+void TestServerMatches::RunMatchmaker() {
+    std::weak_ptr<Impl> weak = impl;
+    impl->server.Post([weak] {
+        if (auto self = weak.lock()) self->Matchmake();
+    });
+}
+
+std::vector<TestMatchView> TestServerMatches::Matches() const {
+    std::lock_guard lock(impl->mutex);
+    std::vector<TestMatchView> out;
+    for (const auto& [id, game] : impl->games) out.push_back(impl->View(id, *game));
+    return out;
+}
+
+std::optional<TestMatchView> TestServerMatches::Match(const std::string& matchId) const {
+    std::lock_guard lock(impl->mutex);
+    auto it = impl->games.find(matchId);
+    if (it == impl->games.end()) return std::nullopt;
+    return impl->View(matchId, *it->second);
+}
