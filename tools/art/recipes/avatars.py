@@ -251,3 +251,14 @@ def owl(s):
         s.path(circle_d(C + side * 26, 118, 12), fill=INK)
         s.path(circle_d(C + side * 22, 113, 4), fill="#FFFFFF")
     s.path(rounded_polygon_d([(C - 10, 136), (C + 10, 136), (C, 154)], 3), fill=P.primary, stroke=P.primaryDark, width=2)
+
+
+# --- a seat whose player lost or left: a grey, faceless stand-in
+@avatar("Avatars/Avatar_LostOrLeft", P.seatGray)
+def lost_or_left(s):
+    ghost = mix(P.seatGray, P.navyStroke, 0.5)
+    body(s, ghost)
+    solid(s, circle_d(C, 116, 58), ghost, top=0.15, bottom=0.1)
+    for x in (C - 22, C + 22):
+        s.path(f"M{x - 10},122 Q{x},114 {x + 10},122", stroke=P.navyDeep, width=6)
+    s.path(f"M{C - 12},150 H{C + 12}", stroke=P.navyDeep, width=6)
