@@ -15,7 +15,8 @@ namespace {
 bool NamesSprites(const std::string& field) {
     std::string lower = field;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.find("sprite") != std::string::npos;
+    // "spriteLinePrefab" and the like name a template, not a picture.
+    return lower.find("sprite") != std::string::npos && lower.find("prefab") == std::string::npos;
 }
 
 // Strings under a field whose name speaks of sprites ("avatarSprite", "spriteList", "sprites"),
