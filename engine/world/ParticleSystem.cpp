@@ -64,6 +64,12 @@ void ParticleSystem::EmitOne() {
     Vector3 direction = shapeRadius > 0 ? Vector3(std::cos(angle), std::sin(angle), 0) : Vector3(0, 1, 0);
     p.position = direction * shapeRadius;
     p.velocity = direction * startSpeed.Draw(random);
+    if (simulationSpace == ParticleSimulationSpace::World) {
+        const auto& object = GetGameObject();
+        const Vector3 origin = object.TransformPoint(Vector3::Zero());
+        p.velocity = object.TransformPoint(p.velocity) - origin;
+        p.position = object.TransformPoint(p.position);
+    }
     p.lifetime = std::max(startLifetime.Draw(random), 0.001f);
     p.size = startSize.Draw(random);
     p.startColor = startColor;
@@ -124,7 +130,8 @@ void ParticleSystem::Draw(const ScreenMapping& mapping, DrawList& list) const {
         Color color = ColorOf(p);
         float side = SizeOf(p) * std::abs(scale.x) * ppu;
         if (color.a <= 0 || side <= 0) continue;
-        DrawPoint centre = ToDrawPoint(mapping.ToScreen(object.TransformPoint(p.position)));
+        const Vector3 world = simulationSpace == ParticleSimulationSpace::World ? p.position : object.TransformPoint(p.position);
+        DrawPoint centre = ToDrawPoint(mapping.ToScreen(world));
         DrawRect dest{centre.x - side / 2, centre.y - side / 2, side, side};
         if (sprite && sprite->Texture()) {
             DrawSprite command;

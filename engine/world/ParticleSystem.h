@@ -4,8 +4,9 @@
 // life, and drawn (a sprite, or a round dot without one) while it lives. Stop ends emission and
 // lets the living particles finish; the system is alive while it emits or has particles.
 //
-// Particles live in the object's local space, so they follow it; the system is drawn by the
-// world through the camera, or by its canvas when it sits under one.
+// Particles live in the object's local space, so they follow it, or (simulated in world space)
+// stay where they were emitted while the object moves on, leaving a trail; the system is drawn
+// by the world through the camera, or by its canvas when it sits under one.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,6 +47,8 @@ struct MinMaxGradient {
     [[nodiscard]] Color Evaluate(float time, float pick) const;
 };
 
+enum class ParticleSimulationSpace { Local, World };
+
 class ParticleSystem : public Renderer2D {
 public:
     struct Burst {
@@ -53,7 +56,7 @@ public:
         int count = 1;
     };
     struct Particle {
-        Vector3 position;  // local to the system's object
+        Vector3 position;  // local to the system's object, or a world point in world space
         Vector3 velocity;
         float age = 0;
         float lifetime = 1;
@@ -80,6 +83,7 @@ public:
     float endSizeMultiplier = 1;  // the size at the end of life, as a share of the start size
     std::shared_ptr<const Sprite> sprite;
     bool useUnscaledTime = false;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
 
     void Play();
     void Stop(bool clear = false);  // ends emission; with `clear` the particles go too

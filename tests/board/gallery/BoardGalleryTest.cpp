@@ -149,6 +149,16 @@ TEST_F(BoardGallery, MidGameWithCapturesTheLastLineAndAHint) {
     Shoot("board_midgame_4p");
 }
 
+TEST_F(BoardGallery, AHintTracerOnItsWay) {
+    Board(2);
+    Play(40, 5, 2, 60);
+    ASSERT_FALSE(freeLines.empty());
+    board->OnShowHint(nextSeat, freeLines[freeLines.size() / 2]);
+    Step(0.7);
+    EXPECT_TRUE(board->hintTrailParticleController->IsFlying());
+    Shoot("board_hint_tracer_2p");
+}
+
 TEST_F(BoardGallery, FullBoardAtTheEnd) {
     Board(2);
     Play(144, 11, 2, 80);

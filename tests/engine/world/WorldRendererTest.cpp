@@ -115,6 +115,34 @@ TEST_F(WorldRendererTest, ASlicedSpriteStretchesToItsSizeAndKeepsItsBordersAtThe
     EXPECT_NEAR(renderer.Bounds().width, 12, 1e-4f);
 }
 
+TEST_F(WorldRendererTest, ParticlesInWorldSpaceStayBehindTheMovingObject) {
+    struct Case {
+        const char* name;
+        ParticleSimulationSpace space;
+        float expectedX;  // screen x of the particle once the object has moved 2 units right
+    };
+    const Case cases[] = {
+        {"local: the particle moves with its object", ParticleSimulationSpace::Local, 740},
+        {"world: it stays where it was emitted", ParticleSimulationSpace::World, 540},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& object = scene.CreateObject(c.name);
+        auto& particles = object.AddComponent<ParticleSystem>();
+        particles.playOnAwake = false;
+        particles.startSpeed = 0;
+        particles.startLifetime = 10;
+        particles.simulationSpace = c.space;
+        particles.Emit(1);
+        object.SetPosition({2, 0, 0});
+        DrawList list = Draw();
+        ASSERT_EQ(list.Size(), 1u);
+        const auto& dot = std::get<DrawSolidRect>(list.Commands()[0]);
+        EXPECT_NEAR(dot.rect.x + dot.rect.width / 2, c.expectedX, 0.01f);
+        object.SetActive(false);
+    }
+}
+
 TEST_F(WorldRendererTest, ASharedMaterialTintsEveryRendererAndItsFadeTakesTheAlpha) {
     auto material = std::make_shared<Material>("fade");
     material->alphaProperty = "_FullGlowDissolveFade";
