@@ -121,11 +121,11 @@ struct MatchTestWorld : ::testing::Test {
         return join.GetResult().ok();
     }
 
-    MatchmakerRequest Ticket(const std::string& arena, int32_t seats) const {
+    MatchmakerRequest Ticket(const std::string& arena, int32_t seats, const std::string& version = "1") const {
         MatchmakerRequest request;
         request.minCount = request.maxCount = seats;
-        request.query = "+properties.gameplayVersion:1 +properties.arenaName:" + arena;
-        request.stringProperties = {{"gameplayVersion", "1"}, {"arenaName", arena}};
+        request.query = "+properties.gameplayVersion:" + version + " +properties.arenaName:" + arena;
+        request.stringProperties = {{"gameplayVersion", version}, {"arenaName", arena}};
         return request;
     }
 
