@@ -77,6 +77,26 @@ struct DrawLine {
 enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
+// A label's shadow or outline, drawn under its letters in one colour. Shadows fall by `offset`;
+// outlines reach `size` pixels around every letter. Both are in the label's own pixels (the
+// UI layer scales them with the font).
+struct TextEffect {
+    enum class Kind { None, Shadow, Outline };
+    Kind kind = Kind::None;
+    Color color = Color::Black();
+    DrawPoint offset{0, 4};
+    float size = 3;
+    [[nodiscard]] constexpr bool Empty() const { return kind == Kind::None || color.a <= 0; }
+    // How far the effect reaches past the letters, on any side.
+    [[nodiscard]] constexpr float Reach() const {
+        if (Empty()) return 0;
+        if (kind == Kind::Outline) return size > 0 ? size : 0;
+        const float x = offset.x < 0 ? -offset.x : offset.x, y = offset.y < 0 ? -offset.y : offset.y;
+        return x > y ? x : y;
+    }
+    friend constexpr bool operator==(const TextEffect&, const TextEffect&) = default;
+};
+
 // A label. `text` is in logical order; the backend breaks, shapes and reorders it. Text that
 // does not fit is not clipped (a PushClip does that), it runs past `rect`.
 struct DrawText {
@@ -87,6 +107,7 @@ struct DrawText {
     TextHAlign hAlign = TextHAlign::Right;
     TextVAlign vAlign = TextVAlign::Middle;
     bool wrap = true;  // break lines to rect.width; otherwise only at '\n'
+    TextEffect effect;
 };
 
 // Clips everything up to the matching PopClip to `rect` (intersected with the clip around it).

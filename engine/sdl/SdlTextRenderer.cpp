@@ -46,6 +46,10 @@ void SdlTextRenderer::Clear() {
     labels.clear();
 }
 
+int SdlTextRenderer::EffectMargin(const DrawText& text, float scale) {
+    return static_cast<int>(std::ceil(text.effect.Reach() * scale));
+}
+
 SDL_Surface* SdlTextRenderer::RenderLabel(const DrawText& text, float scale, Color base) {
     const TextStyle& style = text.style;
     const RichText rich = ParseRichText(text.text, style.richText, style.persianDigits);
@@ -64,28 +68,76 @@ SDL_Surface* SdlTextRenderer::RenderLabel(const DrawText& text, float scale, Col
         lines.push_back(shaper.Shape(rich, span.begin, span.end, base, style.rightToLeft, style.bold, pixelSize));
         width = std::max(width, lines.back().width);
     }
-    width = std::min(width, MaxLabelSide);
-    const int height = std::clamp(lineHeight * static_cast<int>(lines.size()), 1, MaxLabelSide);
+    // The effect's reach on every side, so a shadow or outline is not cut at the box.
+    const int margin = EffectMargin(text, scale);
+    width = std::min(width + 2 * margin, MaxLabelSide);
+    const int height = std::clamp(lineHeight * static_cast<int>(lines.size()) + 2 * margin, 1, MaxLabelSide);
+    auto drawLines = [&](SDL_Surface* target, const std::vector<ShapedLine>& shaped, int dx, int dy) {
+        for (size_t i = 0; i < shaped.size(); ++i) {
+            int x = margin;
+            const int inner = width - 2 * margin;
+            if (text.hAlign == TextHAlign::Right) x += inner - shaped[i].width;
+            if (text.hAlign == TextHAlign::Center) x += (inner - shaped[i].width) / 2;
+            const int baseline =
+                margin + static_cast<int>(i) * lineHeight + (lineHeight - metrics.height) / 2 + metrics.ascent;
+            shaper.Draw(target, shaped[i], x + dx, baseline + dy, style.bold, pixelSize);
+        }
+    };
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_FillRect(surface, nullptr, 0);
+    if (!text.effect.Empty()) DrawEffect(surface, text, scale, lines, drawLines);
     SDL_LockSurface(surface);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        int x = 0;
-        if (text.hAlign == TextHAlign::Right) x = width - lines[i].width;
-        if (text.hAlign == TextHAlign::Center) x = (width - lines[i].width) / 2;
-        const int baseline = static_cast<int>(i) * lineHeight + (lineHeight - metrics.height) / 2 + metrics.ascent;
-        shaper.Draw(surface, lines[i], x, baseline, style.bold, pixelSize);
-    }
+    drawLines(surface, lines, 0, 0);
     SDL_UnlockSurface(surface);
     return surface;
+}
+
+void SdlTextRenderer::DrawEffect(SDL_Surface* surface, const DrawText& text, float scale,
+                                 const std::vector<ShapedLine>& lines,
+                                 const std::function<void(SDL_Surface*, const std::vector<ShapedLine>&, int, int)>& drawLines) {
+    // The letters once more in the effect's colour (markup colours too), laid down first.
+    std::vector<ShapedLine> shadowLines = lines;
+    for (auto& line : shadowLines) {
+        for (auto& run : line.runs) run.color = text.effect.color.WithAlpha(1);
+    }
+    SDL_Surface* layer = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!layer) return;
+    SDL_FillRect(layer, nullptr, 0);
+    SDL_LockSurface(layer);
+    if (text.effect.kind == TextEffect::Kind::Shadow) {
+        drawLines(layer, shadowLines, static_cast<int>(std::lround(text.effect.offset.x * scale)),
+                  static_cast<int>(std::lround(text.effect.offset.y * scale)));
+    } else {
+        // Copies around a circle of the outline's radius, closed enough for a few pixels.
+        const float radius = std::max(1.0f, text.effect.size * scale);
+        const int steps = radius > 3 ? 16 : 8;
+        for (int i = 0; i < steps; ++i) {
+            const double angle = 2 * 3.14159265358979 * i / steps;
+            drawLines(layer, shadowLines, static_cast<int>(std::lround(std::cos(angle) * radius)),
+                      static_cast<int>(std::lround(std::sin(angle) * radius)));
+        }
+    }
+    // The effect's own alpha, applied once over the whole layer so overlapping copies do not add up.
+    const auto alpha = static_cast<Uint32>(std::clamp(text.effect.color.a, 0.0f, 1.0f) * 255 + 0.5f);
+    for (int y = 0; y < layer->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(layer->pixels) + y * layer->pitch);
+        for (int x = 0; x < layer->w; ++x) {
+            const Uint32 a = ((row[x] >> 24) * alpha + 127) / 255;
+            row[x] = (row[x] & 0x00FFFFFFu) | (a << 24);
+        }
+    }
+    SDL_UnlockSurface(layer);
+    SDL_SetSurfaceBlendMode(layer, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(layer, nullptr, surface, nullptr);
+    SDL_FreeSurface(layer);
 }
 
 std::optional<SdlTextRenderer::Placed> SdlTextRenderer::Place(SDL_Renderer* renderer, const DrawText& text,
                                                               const CanvasViewport& viewport) {
     if (text.text.empty() || text.color.a <= 0) return std::nullopt;
     const TextStyle& style = text.style;
-    const bool tinted = !style.richText || text.text.find("<color=") == std::string::npos;
+    const bool tinted = text.effect.Empty() && (!style.richText || text.text.find("<color=") == std::string::npos);
 
     key.clear();
     key += text.text;
@@ -101,6 +153,16 @@ std::optional<SdlTextRenderer::Placed> SdlTextRenderer::Place(SDL_Renderer* rend
         AppendNumber(key, text.color.g);
         AppendNumber(key, text.color.b);
     }
+    if (!text.effect.Empty()) {
+        key += static_cast<char>('a' + static_cast<int>(text.effect.kind));
+        AppendNumber(key, text.effect.color.r);
+        AppendNumber(key, text.effect.color.g);
+        AppendNumber(key, text.effect.color.b);
+        AppendNumber(key, text.effect.color.a);
+        AppendNumber(key, text.effect.offset.x * viewport.scale);
+        AppendNumber(key, text.effect.offset.y * viewport.scale);
+        AppendNumber(key, text.effect.size * viewport.scale);
+    }
 
     auto found = labels.find(key);
     if (found == labels.end()) {
@@ -110,8 +172,9 @@ std::optional<SdlTextRenderer::Placed> SdlTextRenderer::Place(SDL_Renderer* rend
             // Only the rows with ink become the texture: a line box is much taller than the
             // letters, and every pixel of the texture is blended each frame.
             const auto [first, last] = InkRows(surface);
-            label.top = first;
-            label.layoutHeight = surface->h;
+            label.margin = EffectMargin(text, viewport.scale);
+            label.top = first - label.margin;
+            label.layoutHeight = surface->h - 2 * label.margin;
             SDL_Surface* rows = SDL_CreateRGBSurfaceWithFormatFrom(
                 static_cast<Uint8*>(surface->pixels) + first * surface->pitch, surface->w, last - first + 1, 32,
                 surface->pitch, SDL_PIXELFORMAT_ARGB8888);
@@ -135,13 +198,14 @@ std::optional<SdlTextRenderer::Placed> SdlTextRenderer::Place(SDL_Renderer* rend
     // Aligned by the whole line box, so a label does not jump when its letters change.
     float x = rect.x, y = rect.y;
     const auto boxHeight = static_cast<float>(label.layoutHeight);
-    const auto width = static_cast<float>(label.image.width);
+    // Alignment places the letters; the effect's margin hangs outside the box.
+    const auto width = static_cast<float>(label.image.width - 2 * label.margin);
     if (text.hAlign == TextHAlign::Right) x = rect.Right() - width;
     if (text.hAlign == TextHAlign::Center) x = rect.x + (rect.width - width) / 2;
     if (text.vAlign == TextVAlign::Bottom) y = rect.Bottom() - boxHeight;
     if (text.vAlign == TextVAlign::Middle) y = rect.y + (rect.height - boxHeight) / 2;
     // Whole pixels keep glyph edges sharp.
-    const SDL_Rect dest{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)) + label.top,
+    const SDL_Rect dest{static_cast<int>(std::lround(x)) - label.margin, static_cast<int>(std::lround(y)) + label.top,
                         label.image.width, label.image.height};
     const Color tint = label.tinted ? text.color : Color::White().WithAlpha(text.color.a);
     return Placed{&label.image, dest, tint};

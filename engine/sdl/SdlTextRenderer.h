@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -46,9 +48,15 @@ public:
     [[nodiscard]] SDL_Surface* RenderLabel(const DrawText& text, float scale, Color base);
 
 private:
+    // Pixels of room a label's shadow or outline needs on every side.
+    static int EffectMargin(const DrawText& text, float scale);
+    void DrawEffect(SDL_Surface* surface, const DrawText& text, float scale, const std::vector<ShapedLine>& lines,
+                    const std::function<void(SDL_Surface*, const std::vector<ShapedLine>&, int, int)>& drawLines);
+
     struct Label {
         SdlImage image;        // the rows with ink
         int top = 0;           // where those rows start in the line box
+        int margin = 0;        // room for the effect left and right of the letters
         int layoutHeight = 0;  // the whole line box, what alignment uses
         bool tinted = false;  // white, tinted at draw time
         uint64_t lastDrawn = 0;

@@ -38,5 +38,9 @@ void Text::Draw(const UiDrawContext& context) const {
     command.hAlign = column == 0 ? TextHAlign::Left : column == 1 ? TextHAlign::Center : TextHAlign::Right;
     command.vAlign = row == 0 ? TextVAlign::Top : row == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
     command.wrap = wrap;
+    command.effect = effect;
+    const float scale = command.style.fontSize / fontSize;
+    command.effect.offset = {effect.offset.x * scale, effect.offset.y * scale};
+    command.effect.size = effect.size * scale;
     context.list->Add(std::move(command));
 }

@@ -20,6 +20,7 @@ public:
     bool persianDigits = false;  // show 0-9 as Persian digits
     bool rightToLeft = true;
     float lineSpacing = 1;
+    TextEffect effect;  // shadow or outline, in canvas pixels
 
     [[nodiscard]] TextStyle Style() const;
     void Draw(const UiDrawContext& context) const override;

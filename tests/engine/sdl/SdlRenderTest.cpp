@@ -346,3 +346,59 @@ TEST_F(SdlRenderTest, UnbalancedClipsAreRepairedAndLogged) {
 }
 
 }  // namespace
+
+TEST_F(SdlRenderTest, ShadowsAndOutlinesLieUnderTheLettersWithoutMovingThem) {
+    Headless headless;
+    const DrawRect rect{100, 200, 880, 200};
+    const Color shadowColor = Color::FromRGBA8(200, 30, 30);
+    auto inkOf = [&](const TextEffect& effect, Color ignored) {
+        DrawList list;
+        list.clearColor = Background;
+        DrawText label = Label(OfflineLabel, rect, 80);
+        label.effect = effect;
+        list.Add(label);
+        Surface frame = headless.Draw(list);
+        int effectPixels = 0, whitePixels = 0;
+        int lowestEffect = 0, lowestWhite = 0, leftmostEffect = 1080, leftmostWhite = 1080;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 1080; ++x) {
+                const Rgba p = PixelAt(frame.get(), x, y);
+                if (Near(p, Color::White(), 30)) {
+                    ++whitePixels;
+                    lowestWhite = std::max(lowestWhite, y);
+                    leftmostWhite = std::min(leftmostWhite, x);
+                } else if (Near(p, ignored, 30)) {
+                    ++effectPixels;
+                    lowestEffect = std::max(lowestEffect, y);
+                    leftmostEffect = std::min(leftmostEffect, x);
+                }
+            }
+        }
+        return std::tuple{whitePixels, effectPixels, lowestWhite, lowestEffect, leftmostWhite, leftmostEffect};
+    };
+    const auto [plainWhite, plainEffect, plainLowest, unused1, plainLeft, unused2] = inkOf({}, shadowColor);
+    EXPECT_EQ(plainEffect, 0);
+
+    TextEffect shadow;
+    shadow.kind = TextEffect::Kind::Shadow;
+    shadow.color = shadowColor;
+    shadow.offset = {0, 8};
+    const auto [shadowWhite, shadowPixels, shadowLowestWhite, shadowLowest, shadowLeft, unused3] =
+        inkOf(shadow, shadowColor);
+    EXPECT_GT(shadowPixels, 500);
+    EXPECT_NEAR(shadowLowestWhite, plainLowest, 1);  // the letters stay where they were
+    EXPECT_NEAR(shadowLeft, plainLeft, 1);
+    EXPECT_NEAR(shadowLowest, plainLowest + 8, 2);   // the shadow falls below them
+
+    TextEffect outline;
+    outline.kind = TextEffect::Kind::Outline;
+    outline.color = shadowColor;
+    outline.size = 5;
+    const auto [outlineWhite, outlinePixels, outlineLowestWhite, outlineLowest, outlineLeftWhite, outlineLeft] =
+        inkOf(outline, shadowColor);
+    EXPECT_GT(outlinePixels, 1000);
+    EXPECT_NEAR(outlineLeftWhite, plainLeft, 1);
+    EXPECT_NEAR(outlineLeft, plainLeft - 5, 2);  // the outline reaches past the letters
+    EXPECT_NEAR(outlineLowest, plainLowest + 5, 2);
+    EXPECT_GT(outlineWhite, plainWhite / 2);
+}
