@@ -154,10 +154,17 @@ public:
     bool SaveImage(const Texture2D& texture, const std::string& key);
     [[nodiscard]] std::shared_ptr<const Texture2D> LoadImage(const std::string& key);
 
-    // The catalogue key of a screen or dialog class: its name.
+    // The catalogue key of a screen or dialog class: the key it declares (kTemplateKey), else
+    // its name.
     template <typename T>
     [[nodiscard]] static const std::string& ClassKey() {
-        static const std::string key = detail::ReadableTypeName(typeid(T));
+        static const std::string key = [] {
+            if constexpr (requires { T::kTemplateKey; }) {
+                return std::string(T::kTemplateKey);
+            } else {
+                return detail::ReadableTypeName(typeid(T));
+            }
+        }();
         return key;
     }
 

@@ -12,7 +12,7 @@
 
 void RegisterFrameworkTemplates(AssetCatalogue& catalogue) {
     RegisterPanelTemplate<Panel_Main>(catalogue);
-    RegisterPopupTemplate<Popup_Message>(catalogue);
+    catalogue.RegisterTemplate(Popup_Message::kTemplateKey, &Popup_Message::BuildTemplate);
     RegisterPopupTemplate<Popup_SmoothMessage>(catalogue);
     RegisterPopupTemplate<Popup_ConnectionFailed>(catalogue);
     RegisterPopupTemplate<Popup_Reward>(catalogue);

@@ -1,7 +1,10 @@
 #include "framework/LoadingAnimation.h"
 
 #include "engine/GameObject.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LoadingOverlay.h"
+#include "framework/ui/UiTheme.h"
 
 void LoadingAnimation::EnableLoadingAnimation() {
     if (auto* overlay = loadingGameObject.Get()) {
@@ -35,6 +38,18 @@ bool LoadingAnimation::IsShown() const {
 
 LoadingAnimation& LoadingAnimation::Build(GameObject& parent) {
     auto& overlay = LoadingOverlay::Build(parent);
+    // The kit's look: the theme's backdrop and the spinner picture.
+    if (auto* dim = overlay.GetGameObject().GetComponent<Image>()) dim->color = UiTheme::Current().Colour("backdrop");
+    auto* spinner = overlay.GetGameObject().ChildCount() > 0 ? overlay.GetGameObject().GetChild(0) : nullptr;
+    auto* ring = spinner ? spinner->GetComponent<Image>() : nullptr;
+    auto* catalogue = AssetCatalogue::Current();
+    if (ring && catalogue) {
+        if (auto sprite = catalogue->LoadSprite("UI/Spinner")) {
+            ring->sprite = std::move(sprite);
+            ring->type = ImageType::Simple;
+            ring->preserveAspect = true;
+        }
+    }
     auto& animation = parent.AddComponent<LoadingAnimation>();
     animation.loadingGameObject = WeakRef(&overlay.GetGameObject());
     overlay.GetGameObject().SetActive(false);

@@ -6,6 +6,7 @@
 
 class Panel_Main : public Panel {
 public:
+    static constexpr const char* kTemplateKey = "Panel_Main";
     // Awaitable set-up; the back navigation awaits it after opening a fresh main screen.
     [[nodiscard]] Task<void> Setup();
 

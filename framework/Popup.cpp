@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/GlobalLogger.h"
+#include "framework/ui/EditorFields.h"
 
 namespace {
 
@@ -14,6 +15,15 @@ Task<void> CloseLater(WeakRef<Popup> popup, double seconds) {
 }
 
 }  // namespace
+
+void Popup::OnCreated() {
+#ifndef NDEBUG
+    CheckEditorFields(GetGameObject().Name(), {{"animator", animator.Get() != nullptr},
+                                               {"canvas", canvas.Get() != nullptr},
+                                               {"loadingAnimation", loadingAnimation.Get() != nullptr},
+                                               {"titleText", titleText.Get() != nullptr}});
+#endif
+}
 
 void Popup::Close() {
     if (auto* coordinator = ClientCoordinator::Instance()) {

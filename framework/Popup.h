@@ -37,4 +37,8 @@ public:
 
     // Closes the dialog after `seconds` of game time, unless it has been released by then.
     void ScheduleClose(double seconds);
+
+protected:
+    // Debug builds check that the template set the fields above.
+    void OnCreated() override;
 };

@@ -3,4 +3,7 @@
 // content and set-up come with the dialog's own work.
 #include "framework/Popup.h"
 
-class Popup_ConnectionFailed : public Popup {};
+class Popup_ConnectionFailed : public Popup {
+public:
+    static constexpr const char* kTemplateKey = "Popup_ConnectionFailed";
+};

@@ -1,63 +1,42 @@
 #include "framework/StartUpScreen.h"
 
 #include "engine/GameObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "framework/ui/Ui.h"
 
 namespace {
 
-RectTransform& Place(GameObject& parent, const char* name, Vector2 size, Vector2 position) {
-    auto& rect = parent.CreateChild(name).AddComponent<RectTransform>();
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
+// The board motif's measures: three dots a row, `kStep` apart.
+constexpr float kDot = 48;
+constexpr float kStep = 180;
+constexpr float kLine = 20;
 
-Image& Fill(GameObject& parent, const char* name, Vector2 size, Vector2 position, Color color, float radius) {
-    auto& image = Place(parent, name, size, position).GetGameObject().AddComponent<Image>();
-    image.color = color;
-    image.cornerRadius = radius;
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& Label(GameObject& parent, const char* name, const char* text, float size, Vector2 position, Color color) {
-    auto& label = Place(parent, name, {1000, size * 1.8f}, position).GetGameObject().AddComponent<Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.alignment = TextAnchor::MiddleCenter;
-    return label;
+void Edge(Ui board, const char* name, const char* colour, Vector2 size, Vector2 at) {
+    board.Child(name).Size(size.x, size.y).Offset(at.x, at.y).Fill(colour, "small");
 }
 
 }  // namespace
 
 void StartUpScreen::Build(GameObject& screen) {
-    auto& background = screen.CreateChild("Background").AddComponent<RectTransform>();
-    background.SetAnchors({0, 0}, {1, 1});
-    background.SetSizeDelta({0, 0});
-    auto& backgroundImage = background.GetGameObject().AddComponent<Image>();
-    backgroundImage.color = Color::FromRGBA8(27, 36, 64);
+    Ui root(screen);
+    root.Child("Background").Stretch().Picture("UI/Background_Main", false);
 
-    // A corner of a board: nine dots, the lines of one closed box and its colour.
-    auto& board = Place(screen, "Board", {420, 420}, {0, 260}).GetGameObject();
-    const Color dot = Color::FromRGBA8(236, 240, 250);
-    const Color red = Color::FromRGBA8(232, 76, 84);
-    const Color blue = Color::FromRGBA8(70, 146, 240);
-    Fill(board, "Box", {170, 170}, {-95, 95}, red.WithAlpha(0.35f), 12);
-    Fill(board, "LineTop", {190, 18}, {-95, 180}, red, 9);
-    Fill(board, "LineLeft", {18, 190}, {-180, 95}, red, 9);
-    Fill(board, "LineRight", {18, 190}, {-10, 95}, red, 9);
-    Fill(board, "LineBottom", {190, 18}, {-95, 10}, red, 9);
-    Fill(board, "LineBlue", {18, 190}, {180, -95}, blue, 9);
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            Fill(board, "Dot", {44, 44}, {-180.0f + 180.0f * column, 180.0f - 180.0f * row}, dot, 22);
-        }
-    }
+    // A corner of a board: nine dots, the four lines of one closed box in its colour and the
+    // opponent's line beside it.
+    Ui board = root.Child("Board").Anchor(Ui::kCenter).Size(2 * kStep + kDot, 2 * kStep + kDot).Offset(0, 300);
+    const float half = kStep / 2, span = kStep + kLine;
+    board.Child("Box").Size(kStep - kLine, kStep - kLine).Offset(-half, half).Fill("seatRed", "small").color.a = 0.3f;
+    Edge(board, "LineTop", "seatRed", {span, kLine}, {-half, kStep});
+    Edge(board, "LineBottom", "seatRed", {span, kLine}, {-half, 0});
+    Edge(board, "LineLeft", "seatRed", {kLine, span}, {-kStep, half});
+    Edge(board, "LineRight", "seatRed", {kLine, span}, {0, half});
+    Edge(board, "LineBlue", "seatBlue", {kLine, span}, {kStep, -half});
+    Edge(board, "LineGreen", "seatGreen", {span, kLine}, {half, -kStep});
+    Ui dots = board.Child("Dots").Stretch();
+    dots.Grid({kDot, kDot}, {kStep - kDot, kStep - kDot}, 3, TextAnchor::MiddleCenter);
+    for (int i = 0; i < 9; ++i) dots.Child("Dot").Fill("text", "pill");
 
-    Label(screen, "Title", "پِمتار", 110, {0, -60}, dot).bold = true;
-    Label(screen, "Status", "در حال اتصال به سرور بازی…", 46, {0, -200}, dot.WithAlpha(0.8f));
+    Ui words = root.Child("Words").Anchor(Ui::kCenter).Size(1000, 360).Offset(0, -170);
+    words.Column("m", {}, TextAnchor::UpperCenter);
+    words.Child("Title").Size(1000, 170).Label("پِمتار", "Display", TextAnchor::MiddleCenter);
+    words.Child("Status").Size(1000, 80).Label("در حال اتصال به سرور بازی…", "BodyMuted", TextAnchor::MiddleCenter);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the login screen shows until its own layout is built: the game's board motif, its name
-// and a line that says it is connecting.
+// What the login screen shows until its own layout is built: the game's background, its board
+// motif, its name and a line that says it is connecting.
 class GameObject;
 
 class StartUpScreen {

@@ -1,33 +1,23 @@
 #include "framework/TemplateBuilders.h"
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/LoadingAnimation.h"
+#include "framework/ui/Ui.h"
 
-void detail::BuildScreenRoot(GameObject& root) {
-    auto& rect = root.AddComponent<RectTransform>();
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-}
+void detail::BuildScreenRoot(GameObject& root) { Ui::Root(root); }
 
-void detail::BuildDialogRoot(GameObject& root, Popup& popup) {
-    auto& canvas = root.AddComponent<Canvas>();
-    canvas.overrideSorting = true;
-    canvas.sortingLayerName = "Popup";
-    popup.canvas = WeakRef(&canvas);
-    root.AddComponent<Image>().color = Color(0, 0, 0, 0.5f);  // dims the screen and takes its taps
-
-    auto& title = root.CreateChild("Title");
-    auto& titleRect = title.AddComponent<RectTransform>();
-    titleRect.SetSizeDelta({900, 120});
-    titleRect.SetAnchoredPosition({0, 400});
-    auto& titleText = title.AddComponent<Text>();
-    titleText.alignment = TextAnchor::MiddleCenter;
-    titleText.fontSize = 54;
-    popup.titleText = WeakRef(&titleText);
-
+DialogCard& detail::BuildDialogRoot(GameObject& root, Popup& popup, Vector2 size, bool withClose) {
+    auto& card = DialogCard::Build(root, size, withClose);
+    popup.canvas = card.canvas;
+    popup.animator = card.animator;
+    popup.titleText = card.title;
+    // The dialog's own overlay covers its card, over everything else of the dialog.
     popup.loadingAnimation = WeakRef(&LoadingAnimation::Build(root));
+    if (auto* close = card.closeButton.Get()) {
+        close->button->onClick.AddPersistentListener([dialog = WeakRef(&popup)] {
+            if (dialog) dialog->Close();
+        });
+    }
+    return card;
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
 #include "framework/ToastLayout.h"
+#include "framework/ui/UiTheme.h"
 
 void ToastMsg::Setup(const std::string& message, std::shared_ptr<const Sprite> picture, float lifetime) {
     ShowMessage(message, std::move(picture), lifetime);
@@ -15,7 +16,7 @@ void ToastMsg::ShowMessage(const std::string& message, std::shared_ptr<const Spr
     if (auto* audio = AudioManager::Instance()) audio->Play("TOAST");
     if (auto* image = avatarImage.Get()) {
         image->sprite = std::move(picture);
-        image->color = image->sprite ? Color::White() : ToastLayout::kIconColor;
+        image->color = image->sprite ? Color::White() : UiTheme::Current().Colour("navyRaised");
     }
     if (auto* label = text.Get()) label->text = message;
     GetGameObject().Destroy(lifetime);

@@ -2,4 +2,7 @@
 // The match result screen. A plain screen for now.
 #include "framework/Panel.h"
 
-class Panel_MatchResult : public Panel {};
+class Panel_MatchResult : public Panel {
+public:
+    static constexpr const char* kTemplateKey = "Panel_MatchResult";
+};

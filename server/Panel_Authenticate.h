@@ -6,6 +6,7 @@
 
 class Panel_Authenticate : public Panel {
 public:
+    static constexpr const char* kTemplateKey = "Panel_Authenticate";
     // Awaitable; completes when the connection attempt has ended.
     [[nodiscard]] Task<void> Setup() { return CompletedTask(); }
 
