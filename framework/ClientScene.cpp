@@ -19,7 +19,9 @@ namespace {
 // Toasts show over screens and dialogs, under the loading overlay.
 constexpr int kToastSortingOrder = 500;
 
-void ArrangeToastArea(GameObject& area) {
+}  // namespace
+
+void ClientScene::ArrangeToastArea(GameObject& area) {
     auto* rect = area.GetComponent<RectTransform>();
     if (!rect) rect = &area.AddComponent<RectTransform>();
     rect->SetAnchors({0, 1}, {1, 1});
@@ -32,8 +34,6 @@ void ArrangeToastArea(GameObject& area) {
     canvas.sortingOrder = kToastSortingOrder;
     area.AddComponent<ToastArea>();
 }
-
-}  // namespace
 
 ClientCoordinator& ClientScene::Build(Scene& scene, AssetCatalogue& catalogue) {
     if (!AudioManager::Instance()) AudioManager::Create(catalogue);

@@ -5,9 +5,12 @@
 // the composition root (app/ClientComposition.h) registers them and builds the scene through here.
 class AssetCatalogue;
 class ClientCoordinator;
+class GameObject;
 class Scene;
 
 class ClientScene {
 public:
     static ClientCoordinator& Build(Scene& scene, AssetCatalogue& catalogue);
+    // The toast area across the top of the screen, over screens and dialogs.
+    static void ArrangeToastArea(GameObject& area);
 };

@@ -16,13 +16,13 @@ const char* CurrencyBadge::SpriteKey(CurrencyKind kind) {
 CurrencyBadge& CurrencyBadge::Build(Ui parent, std::string name, CurrencyKind kind, bool withPlus, Vector2 size) {
     Ui ui = parent.Child(std::move(name)).Size(size.x, size.y);
     auto& badge = ui.Add<CurrencyBadge>();
-    Ui pill = ui.Child("Pill").Stretch({size.y * 0.3f, 0, size.y * 0.14f, size.y * 0.14f});
+    Ui pill = ui.Child("Pill").Stretch({0, size.y * 0.3f, size.y * 0.1f, size.y * 0.1f});
     pill.Frame("panel");
     const float iconSide = size.y * 1.05f;
     Ui iconUi = ui.Child("Icon").Anchor(Ui::kRight).Size(iconSide, iconSide).Offset(size.y * 0.08f, 0);
     badge.icon = WeakRef(&iconUi.Picture(SpriteKey(kind)));
     const float plusSide = withPlus ? size.y * 0.78f : 0;
-    Ui amountUi = ui.Child("Amount").Stretch({plusSide + size.y * 0.2f, 0, iconSide * 0.95f, 0});
+    Ui amountUi = ui.Child("Amount").Stretch({plusSide + size.y * 0.1f, iconSide * 0.9f, 0, 0});
     badge.amount = WeakRef(&amountUi.Label("0", "Amount", TextAnchor::MiddleCenter));
     badge.amount->persianDigits = true;
     badge.amount->wrap = false;

@@ -1,5 +1,7 @@
 #include "framework/ui/DialogCard.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/ui/UiAnimators.h"
@@ -23,7 +25,9 @@ DialogCard& DialogCard::Build(GameObject& root, Vector2 size, bool withClose) {
     Ui cardUi = ui.Child("Card").Anchor(Ui::kCenter).Size(size.x, size.y);
     dialog.card = WeakRef(&cardUi.Object());
     cardUi.Child("Frame").Stretch().Frame("card").raycastTarget = true;
-    Ui ribbon = cardUi.Child("Ribbon").Anchor(Ui::kTop).Size(size.x * 0.84f, kRibbonHeight).Offset(0, kRibbonHeight * 0.42f);
+    // Whole, even widths keep the ribbon's slices on whole pixels.
+    const float ribbonWidth = std::round(size.x * 0.42f) * 2;
+    Ui ribbon = cardUi.Child("Ribbon").Anchor(Ui::kTop).Size(ribbonWidth, kRibbonHeight).Offset(0, std::round(kRibbonHeight * 0.42f));
     ribbon.Frame("ribbon");
     Ui titleUi = ribbon.Child("Title").Stretch({60, 60, 14, 34});
     dialog.title = WeakRef(&titleUi.Label("", "Title", TextAnchor::MiddleCenter));

@@ -84,15 +84,15 @@ void GameButton::SetPrice(const std::string& currencyKey, long long amount) {
     if (auto* image = priceIcon.Get()) {
         if (auto* catalogue = AssetCatalogue::Current()) image->sprite = catalogue->LoadSprite(currencyKey);
     }
-    if (auto* t = priceText.Get()) t->text = KitFormat::Grouped(amount);
-    // The label gives the price room.
-    const float width = 64 + Ui::Space("xs") + 160;
-    Ui(*slot).Size(width, Ui(*slot).Rect().Size().y);
-    if (auto* t = label.Get()) {
-        Ui labelUi(t->GetGameObject());
-        const float full = Ui(*slot->Parent()).Rect().Size().x;
-        labelUi.Size(std::max(80.0f, full - width - Ui::Space("s")), labelUi.Rect().Size().y);
-    }
+    // Label and price share the face as one centred line, each as wide as its text.
+    auto* amountText = priceText.Get();
+    if (amountText) amountText->text = KitFormat::Grouped(amount);
+    const float height = Ui(*slot).Rect().Size().y;
+    const float amountWidth = amountText ? amountText->PreferredSize(0) + 4 : 0;
+    if (amountText) Ui(amountText->GetGameObject()).Size(amountWidth, height);
+    const float iconWidth = priceIcon ? Ui(priceIcon->GetGameObject()).Rect().Size().x : 0;
+    Ui(*slot).Size(iconWidth + Ui::Space("xs") + amountWidth, height);
+    if (auto* t = label.Get()) Ui(t->GetGameObject()).Size(t->PreferredSize(0) + 4, Ui(t->GetGameObject()).Rect().Size().y);
     slot->SetActive(true);
 }
 

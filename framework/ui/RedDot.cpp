@@ -13,6 +13,7 @@ RedDot& RedDot::Build(Ui parent, float side) {
     Ui label = ui.Child("Count").Stretch().Offset(0, side * 0.03f);
     dot.count = WeakRef(&label.Label("", "Counter", TextAnchor::MiddleCenter));
     dot.count->persianDigits = true;
+    dot.count->rightToLeft = false;  // "9+" keeps its order
     dot.count->wrap = false;
     ui.Object().SetActive(false);
     return dot;

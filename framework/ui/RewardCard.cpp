@@ -21,6 +21,7 @@ RewardCard& RewardCard::Build(Ui parent, std::string name, Vector2 size) {
     card.icon = WeakRef(&iconUi.Picture("Currency/Coin"));
     Ui amountUi = ui.Child("Amount").StretchWidth(size.y * 0.22f, 0).Offset(0, size.y * 0.06f);
     card.amount = WeakRef(&amountUi.Label("", "Amount", TextAnchor::MiddleCenter));
+    card.amount->fontSize = size.y * 0.16f;
     card.amount->persianDigits = true;
     card.amount->wrap = false;
     return card;
@@ -36,7 +37,7 @@ void RewardCard::Set(RewardKind kind, long long value, const std::string& itemKe
 }
 
 ChestView& ChestView::Build(Ui parent, std::string name, float side) {
-    Ui ui = parent.Child(std::move(name)).Size(side, side * 1.2f);
+    Ui ui = parent.Child(std::move(name)).Size(side, side * 1.3f);
     auto& view = ui.Add<ChestView>();
     Ui glowUi = ui.Child("Glow").Anchor(Ui::kCenter).Size(side * 1.35f, side * 1.35f).Offset(0, side * 0.12f);
     glowUi.Picture("UI/Glow");
@@ -44,8 +45,8 @@ ChestView& ChestView::Build(Ui parent, std::string name, float side) {
     glowUi.Object().SetActive(false);
     Ui chestUi = ui.Child("Chest").Anchor(Ui::kTop).Size(side, side);
     view.chest = WeakRef(&chestUi.Picture("Chests/Chest_Closed"));
-    Ui captionUi = ui.Child("Caption").StretchWidth(side * 0.2f, 0);
-    view.caption = WeakRef(&captionUi.Label("", "Heading", TextAnchor::MiddleCenter));
+    Ui captionUi = ui.Child("Caption").StretchWidth(side * 0.3f, 0);
+    view.caption = WeakRef(&captionUi.Label("", "Badge", TextAnchor::MiddleCenter));
     view.caption->persianDigits = true;
     view.caption->wrap = false;
     return view;
