@@ -21,6 +21,7 @@ std::string AppUsage() {
            "  --seed N            seed the game's random source\n"
            "  --screenshot PATH   write the last frame to PATH as PNG\n"
            "  --sound NAME        play the named sound once the game has started (checks the audio set-up)\n"
+           "  --open NAME         open the named screen (Panel_...) or dialog (Popup_...) once the game has started\n"
            "  --help              show this text\n"
            "  link                a deep link of the app's scheme, handled as if the system had opened it\n";
 }
@@ -56,6 +57,9 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (arg == "--sound") {
             if (!value(text) || text.empty()) return {std::nullopt, "--sound needs a sound name"};
             options.sounds.push_back(text);
+        } else if (arg == "--open") {
+            if (!value(text) || text.empty()) return {std::nullopt, "--open needs a screen or dialog name"};
+            options.open = text;
         } else if (arg.rfind("--", 0) == 0 || arg.rfind("-", 0) == 0) {
             return {std::nullopt, "unknown option " + arg};
         } else if (arg.find("://") != std::string::npos) {

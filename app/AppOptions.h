@@ -13,6 +13,7 @@ struct AppOptions {
     std::optional<std::string> screenshotPath;
     std::vector<std::string> links;     // deep links handed to the app (pemtar://... arguments)
     std::vector<std::string> sounds;    // named sounds played once the game has started
+    std::optional<std::string> open;    // a screen or dialog opened once the game has started
     bool showHelp = false;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/storage/DataFolder.h"
 #include "framework/AudioManager.h"
 #include "app/ClientComposition.h"
+#include "framework/ClientCoordinator.h"
 
 namespace {
 // Frames run after the game has ended, so the presence it reports on quitting can go out.
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<SingleInstance> links;
     if (DataFolder::Ensure(&listenError)) links = SingleInstance::Listen(host.Loop(), LinkSocket(), &listenError);
     if (!links) Console::Warning("pemtar: links of later starts will not reach this game: " + listenError);
-    BuildClient(host.GetScene(), *AssetCatalogue::Current());
+    auto& coordinator = BuildClient(host.GetScene(), *AssetCatalogue::Current());
     for (size_t i = 1; i < options.links.size(); ++i) {
         host.Loop().Post([link = options.links[i]] { Application::Shared().NotifyDeepLink(link); });
     }
@@ -73,8 +74,13 @@ int main(int argc, char** argv) {
         }
     });
 
+    // A screen or dialog named on the command line opens over the start-up's; one that has not
+    // opened by the end of the run fails it.
+    bool screenOpened = !options.open;
+    if (options.open) coordinator.OpenOnceStarted(*options.open, [&screenOpened](bool opened) { screenOpened = opened; });
+
     int exitCode = host.Run();
-    if (!soundsPlayed && exitCode == 0) exitCode = 1;
+    if ((!soundsPlayed || !screenOpened) && exitCode == 0) exitCode = 1;
     application.NotifyQuitting();
     host.Loop().RunUntil([] { return false; }, kFramesAfterQuit);
     links.reset();

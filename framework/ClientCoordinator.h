@@ -112,6 +112,13 @@ public:
     [[nodiscard]] std::vector<Panel*> panelStack() const;
     [[nodiscard]] std::vector<Popup*> popupList() const;
 
+    // ---- By name (ClientCoordinatorOpen.cpp) ------------------------------------------------------
+    // A screen ("Panel_...") in place of the top one, or a dialog ("Popup_...") over the top one
+    // on the "Popup" layer, by catalogue key and not set up; null, logged, for any other key.
+    Component* OpenByName(const std::string& key);
+    // OpenByName once the start-up has put up its first screen; `done` hears whether it opened.
+    void OpenOnceStarted(std::string key, std::function<void(bool)> done);
+
     // ---- Start-up and application events (ClientCoordinatorStartup.cpp) -----------------------
     // Set on the game's coordinator: its creation starts the client, and a second coordinator of
     // that kind destroys its own object. A coordinator made only to navigate leaves it off.

@@ -6,7 +6,8 @@ namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
     auto result = ParseAppOptions({"--headless", "--frames", "5", "--data-dir", "/tmp/x", "--seed", "42",
-                                   "--screenshot", "out.png", "--sound", "POP", "tarnopemtar://game?x"});
+                                   "--screenshot", "out.png", "--sound", "POP", "--open", "Popup_Message",
+                                   "tarnopemtar://game?x"});
     ASSERT_TRUE(result.options);
     const auto& o = *result.options;
     EXPECT_TRUE(o.headless);
@@ -16,6 +17,7 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o.screenshotPath, "out.png");
     ASSERT_EQ(o.links.size(), 1u);
     EXPECT_EQ(o.sounds, std::vector<std::string>{"POP"});
+    EXPECT_EQ(o.open, "Popup_Message");
 }
 
 TEST(AppOptions, RefusesBadCommandLines) {
@@ -31,6 +33,7 @@ TEST(AppOptions, RefusesBadCommandLines) {
         {"seed with junk", {"--seed", "12x"}},
         {"stray argument", {"hello"}},
         {"sound without a name", {"--sound"}},
+        {"open without a name", {"--open"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
