@@ -68,3 +68,14 @@ void BM_WidgetSheetFrame(benchmark::State& state) {
 BENCHMARK(BM_WidgetSheetFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+// The same frame without the drawing: layout and the draw list alone.
+void BM_WidgetSheetLayoutAndList(benchmark::State& state) {
+    SceneDriver driver(SceneDriver::Options{.render = false});
+    BuildWidgetSheet(driver.Stage("WidgetSheet"));
+    driver.Frames(30);
+    for (auto _ : state) driver.Frames(1);
+}
+BENCHMARK(BM_WidgetSheetLayoutAndList)->Unit(benchmark::kMillisecond);
+}  // namespace
