@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientComposition.h"
 #include "engine/Console.h"
 #include "engine/ui/Canvas.h"
 #include "framework/AudioManager.h"
@@ -16,7 +15,7 @@
 #include "framework/TemplateBuilders.h"
 #include "match/Panel_OnlineGame.h"
 #include "progression/Panel_Leaderboard.h"
-#include "tests/framework/FrameworkTestWorld.h"
+#include "tests/support/SceneDriver.h"
 
 // Dialogs of the test; each counts the runs of its own Close.
 class Popup_TestA : public Popup {
@@ -36,15 +35,9 @@ namespace {
 class NavigationTest : public ::testing::Test {
 protected:
     NavigationTest() {
-        holder = &SceneDataHolder::BuildScene(world.scene);
-        auto& object = world.scene.CreateObject("ClientCoordinator");
-        coordinator = &object.AddComponent<ClientCoordinator>();
-        coordinator->sceneDataHolder = WeakRef(holder);
-        RegisterScreenTemplates(world.catalogue);
-        RegisterPopupTemplate<Popup_TestA>(world.catalogue);
-        RegisterPopupTemplate<Popup_TestB>(world.catalogue);
-        RegisterPopupTemplate<Popup_TestC>(world.catalogue);
-        world.RunFrames(1);
+        RegisterPopupTemplate<Popup_TestA>(driver.Catalogue());
+        RegisterPopupTemplate<Popup_TestB>(driver.Catalogue());
+        RegisterPopupTemplate<Popup_TestC>(driver.Catalogue());
     }
 
     // The dialogs' (index, sorting order) from the bottom up.
@@ -66,9 +59,9 @@ protected:
         return names;
     }
 
-    FrameworkTestWorld world;
-    SceneDataHolder* holder = nullptr;
-    ClientCoordinator* coordinator = nullptr;
+    SceneDriver driver{SceneDriver::Options{.render = false}};
+    ClientCoordinator* coordinator = &driver.Coordinator();
+    SceneDataHolder* holder = coordinator->sceneDataHolder.Get();
 };
 
 TEST_F(NavigationTest, TwoScreensAndThreeDialogs) {
@@ -96,8 +89,8 @@ TEST_F(NavigationTest, TwoScreensAndThreeDialogs) {
     EXPECT_EQ(DialogOrders(), (std::vector<std::pair<int, int>>{{0, 6}, {1, 7}}));
     EXPECT_EQ(coordinator->currentPopup(), c);
     EXPECT_FALSE(coordinator->PopupIsUp<Popup_TestB>());
-    world.RunFrames(1);
-    EXPECT_EQ(world.scene.Find("Canvas/Popup_TestB(Clone)"), nullptr) << "a closed dialog is released";
+    driver.Frames(1);
+    EXPECT_EQ(driver.GetScene().Find("Canvas/Popup_TestB(Clone)"), nullptr) << "a closed dialog is released";
     EXPECT_EQ(ScreenNames().size(), 2u);
 }
 
@@ -112,13 +105,13 @@ TEST_F(NavigationTest, ADialogNoLongerOnTheListClosesTheTopOne) {
 }
 
 TEST_F(NavigationTest, ReplacingADialogPlaysNoClosingSound) {
-    auto* audio = AudioManager::Create(world.catalogue);
+    auto* audio = AudioManager::Create(driver.Catalogue());
     ASSERT_NE(audio, nullptr);
-    world.RunFrames(1);
+    driver.Frames(1);
     OpenDialog<Popup_TestA>();
-    world.audio.ClearHistory();
+    driver.Audio().ClearHistory();
     OpenDialog<Popup_TestB>(false);
-    EXPECT_TRUE(world.audio.History().empty());
+    EXPECT_TRUE(driver.Audio().History().empty());
 }
 
 TEST_F(NavigationTest, BackWithoutADialogGoesOneScreenBack) {
@@ -130,11 +123,11 @@ TEST_F(NavigationTest, BackWithoutADialogGoesOneScreenBack) {
 
 TEST_F(NavigationTest, BackFromTheLastScreenOpensAFreshMainScreenAndSetsItUp) {
     auto* first = coordinator->OpenPanel<Panel_Leaderboard>();
-    world.scene.CreateObject("BoardPiece", holder->gameHolder.Get());
-    world.scene.CreateObject("Voice", holder->photonHolder.Get());
+    driver.GetScene().CreateObject("BoardPiece", holder->gameHolder.Get());
+    driver.GetScene().CreateObject("Voice", holder->photonHolder.Get());
     auto firstRef = WeakRef<Panel>(first);
     first->Close();
-    world.RunFrames(3);
+    driver.Frames(3);
     EXPECT_FALSE(firstRef);
     ASSERT_EQ(ScreenNames(), (std::vector<std::string>{"Panel_Main(Clone)"}));
     auto* main = dynamic_cast<Panel_Main*>(coordinator->currentPanel());
@@ -148,12 +141,12 @@ TEST_F(NavigationTest, BackFromTheLastScreenOpensAFreshMainScreenAndSetsItUp) {
 TEST_F(NavigationTest, LeavingTheOnlineMatchEmptiesTheGameHolders) {
     coordinator->OpenPanel<Panel_OnlineGame>();
     EXPECT_TRUE(coordinator->IsPanelGameUp);
-    world.scene.CreateObject("BoardPiece", holder->gameHolder.Get());
-    world.scene.CreateObject("Voice", holder->photonHolder.Get());
+    driver.GetScene().CreateObject("BoardPiece", holder->gameHolder.Get());
+    driver.GetScene().CreateObject("Voice", holder->photonHolder.Get());
     coordinator->OpenPanel<Panel_Main>();
     EXPECT_FALSE(coordinator->IsPanelGameUp);
     EXPECT_FALSE(holder->gameHolder->GetChild(0)->ActiveSelf()) << "hidden before the new screen shows";
-    world.RunFrames(1);
+    driver.Frames(1);
     EXPECT_EQ(holder->gameHolder->ChildCount(), 0u);
     EXPECT_EQ(holder->photonHolder->ChildCount(), 0u);
 }
@@ -161,9 +154,9 @@ TEST_F(NavigationTest, LeavingTheOnlineMatchEmptiesTheGameHolders) {
 TEST_F(NavigationTest, PoppingAGameScreenOverOthersLeavesTheHolders) {
     coordinator->OpenPanel<Panel_Main>();
     coordinator->OpenPanel<Panel_OnlineGame>(true);
-    world.scene.CreateObject("BoardPiece", holder->gameHolder.Get());
+    driver.GetScene().CreateObject("BoardPiece", holder->gameHolder.Get());
     coordinator->Back(nullptr);
-    world.RunFrames(1);
+    driver.Frames(1);
     EXPECT_EQ(holder->gameHolder->ChildCount(), 1u);
 }
 
@@ -205,7 +198,7 @@ TEST_F(NavigationTest, AsyncOpenKeepsTheOldScreenUntilTheNewOneHasLoaded) {
     auto opening = coordinator->OpenPanelAsync<Panel_Leaderboard>();
     EXPECT_TRUE(holder->loadingAnimation->IsShown());
     EXPECT_EQ(coordinator->currentPanel(), old);
-    world.RunFrames(1);
+    driver.Frames(1);
     ASSERT_TRUE(opening.IsCompletedSuccessfully());
     EXPECT_EQ(ScreenNames(), (std::vector<std::string>{"Panel_Leaderboard(Clone)"}));
     EXPECT_FALSE(holder->loadingAnimation->IsShown());
@@ -216,7 +209,7 @@ TEST_F(NavigationTest, FailedAsyncOpenLeavesEverythingAsItWas) {
     OpenDialog<Popup_TestA>();
     ConsoleCapture capture;
     auto opening = coordinator->OpenPopupAsync<Popup_NotInCatalogue>();
-    world.RunFrames(1);
+    driver.Frames(1);
     ASSERT_TRUE(opening.IsFaulted());
     EXPECT_EQ(coordinator->PopupStackCount(), 1);
     EXPECT_EQ(ScreenNames(), (std::vector<std::string>{"Panel_Main(Clone)"}));
@@ -228,7 +221,7 @@ TEST_F(NavigationTest, AsyncDialogTakesItsIndexWhenItArrives) {
     OpenDialog<Popup_TestA>();
     auto opening = coordinator->OpenPopupAsync<Popup_TestC>(true);
     OpenDialog<Popup_TestB>();  // opened while the other one loads
-    world.RunFrames(1);
+    driver.Frames(1);
     ASSERT_TRUE(opening.IsCompletedSuccessfully());
     EXPECT_EQ(coordinator->popupList().back(), opening.GetResult());
     EXPECT_EQ(opening.GetResult()->Index, 2);
@@ -238,11 +231,11 @@ TEST_F(NavigationTest, AReleasedDialogsTimedCloseIsCancelled) {
     auto* timed = OpenDialog<Popup_TestA>();
     timed->ScheduleClose(1.0);
     auto* other = OpenDialog<Popup_TestB>(false);
-    world.RunFrames(120);  // two seconds of game time
+    driver.Frames(120);  // two seconds of game time
     EXPECT_EQ(coordinator->popupList(), (std::vector<Popup*>{other}));
     other->ScheduleClose(0.5);
     auto otherRef = WeakRef<Popup>(other);
-    world.RunFrames(60);
+    driver.Frames(60);
     EXPECT_EQ(coordinator->PopupStackCount(), 0);
     EXPECT_FALSE(otherRef) << "closed by its timer and released";
 }

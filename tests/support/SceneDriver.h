@@ -89,6 +89,8 @@ public:
     AssetCatalogue& Catalogue() { return *catalogue; }
     ClientCoordinator& Coordinator() { return *coordinator; }
     SdlBackend* Backend() { return backend.get(); }
+    // What was played, when no SDL backend plays it.
+    NullAudioBackend& Audio() { return audio; }
     const std::filesystem::path& DataPath() const { return dataPath; }
 
 private:
