@@ -16,19 +16,19 @@ Ui Ui::Root(GameObject& target) {
 
 Ui Ui::Child(std::string name) const { return Ui(object->CreateChild(std::move(name))); }
 
-Ui& Ui::Anchor(Vector2 point) {
+Ui Ui::Anchor(Vector2 point) {
     rect->SetAnchors(point, point);
     rect->SetPivot(point);
     rect->SetAnchoredPosition({0, 0});
     return *this;
 }
 
-Ui& Ui::Anchors(Vector2 min, Vector2 max) {
+Ui Ui::Anchors(Vector2 min, Vector2 max) {
     rect->SetAnchors(min, max);
     return *this;
 }
 
-Ui& Ui::Stretch(RectOffset inset) {
+Ui Ui::Stretch(RectOffset inset) {
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetPivot({0.5f, 0.5f});
     rect->SetSizeDelta({-inset.Horizontal(), -inset.Vertical()});
@@ -36,7 +36,7 @@ Ui& Ui::Stretch(RectOffset inset) {
     return *this;
 }
 
-Ui& Ui::StretchWidth(float height, float vertical) {
+Ui Ui::StretchWidth(float height, float vertical) {
     rect->SetAnchors({0, vertical}, {1, vertical});
     rect->SetPivot({0.5f, vertical});
     rect->SetSizeDelta({0, height});
@@ -44,22 +44,22 @@ Ui& Ui::StretchWidth(float height, float vertical) {
     return *this;
 }
 
-Ui& Ui::Size(float width, float height) {
+Ui Ui::Size(float width, float height) {
     rect->SetSizeDelta({width, height});
     return *this;
 }
 
-Ui& Ui::Offset(float x, float y) {
+Ui Ui::Offset(float x, float y) {
     rect->SetAnchoredPosition({x, y});
     return *this;
 }
 
-Ui& Ui::Pivot(Vector2 pivot) {
+Ui Ui::Pivot(Vector2 pivot) {
     rect->SetPivot(pivot);
     return *this;
 }
 
-Ui& Ui::Scale(float scale) {
+Ui Ui::Scale(float scale) {
     object->SetLocalScale({scale, scale, 1});
     return *this;
 }
@@ -77,23 +77,23 @@ HorizontalOrVerticalLayoutGroup& Ui::Stack(HorizontalOrVerticalLayoutGroup& grou
     return group;
 }
 
-Ui& Ui::Column(float spacing, RectOffset padding, TextAnchor align) {
+Ui Ui::Column(float spacing, RectOffset padding, TextAnchor align) {
     Stack(object->AddComponent<VerticalLayoutGroup>(), spacing, padding, align);
     return *this;
 }
 
-Ui& Ui::Column(std::string_view spacing, RectOffset padding, TextAnchor align) {
+Ui Ui::Column(std::string_view spacing, RectOffset padding, TextAnchor align) {
     return Column(Space(spacing), padding, align);
 }
 
-Ui& Ui::Row(float spacing, RectOffset padding, TextAnchor align) {
+Ui Ui::Row(float spacing, RectOffset padding, TextAnchor align) {
     Stack(object->AddComponent<HorizontalLayoutGroup>(), spacing, padding, align).reverseArrangement = true;
     return *this;
 }
 
-Ui& Ui::Row(std::string_view spacing, RectOffset padding, TextAnchor align) { return Row(Space(spacing), padding, align); }
+Ui Ui::Row(std::string_view spacing, RectOffset padding, TextAnchor align) { return Row(Space(spacing), padding, align); }
 
-Ui& Ui::Grid(Vector2 cell, Vector2 spacing, int columns, TextAnchor align) {
+Ui Ui::Grid(Vector2 cell, Vector2 spacing, int columns, TextAnchor align) {
     auto& grid = object->AddComponent<GridLayoutGroup>();
     grid.cellSize = cell;
     grid.spacing = spacing;
@@ -109,7 +109,7 @@ LayoutElement& Ui::Element() const {
     return element ? *element : object->AddComponent<LayoutElement>();
 }
 
-Ui& Ui::Prefer(float width, float height) {
+Ui Ui::Prefer(float width, float height) {
     auto& element = Element();
     element.preferredWidth = width;
     element.preferredHeight = height;
@@ -118,19 +118,19 @@ Ui& Ui::Prefer(float width, float height) {
     return *this;
 }
 
-Ui& Ui::Flexible(float width, float height) {
+Ui Ui::Flexible(float width, float height) {
     auto& element = Element();
     element.flexibleWidth = width;
     element.flexibleHeight = height;
     return *this;
 }
 
-Ui& Ui::IgnoreLayout() {
+Ui Ui::IgnoreLayout() {
     Element().ignoreLayout = true;
     return *this;
 }
 
-Ui& Ui::FitContent(bool width, bool height) {
+Ui Ui::FitContent(bool width, bool height) {
     auto& fitter = object->AddComponent<ContentSizeFitter>();
     if (width) fitter.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
     if (height) fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;

@@ -46,34 +46,36 @@ public:
     }
     [[nodiscard]] static const UiTheme& Theme() { return UiTheme::Current(); }
 
+    // Each call below returns a copy of the handle, so a chain may end in a named Ui.
+
     // ---- the rectangle
     // Pinned at one point of the parent; the pivot sits on that point.
-    Ui& Anchor(Vector2 point);
-    Ui& Anchors(Vector2 min, Vector2 max);
+    Ui Anchor(Vector2 point);
+    Ui Anchors(Vector2 min, Vector2 max);
     // Over the whole parent, `inset` in from each edge.
-    Ui& Stretch(RectOffset inset = {});
+    Ui Stretch(RectOffset inset = {});
     // Across the parent's width, `height` tall, pinned at `vertical` (0 bottom, 1 top).
-    Ui& StretchWidth(float height, float vertical = 0.5f);
-    Ui& Size(float width, float height);
-    Ui& Offset(float x, float y);
-    Ui& Pivot(Vector2 pivot);
-    Ui& Scale(float scale);
+    Ui StretchWidth(float height, float vertical = 0.5f);
+    Ui Size(float width, float height);
+    Ui Offset(float x, float y);
+    Ui Pivot(Vector2 pivot);
+    Ui Scale(float scale);
 
     // ---- layout
     // Children stacked top to bottom (Column) or right to left (Row, the Persian reading order),
     // `spacing` apart (a number or a theme spacing name), at the sizes they were given.
-    Ui& Column(float spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::UpperCenter);
-    Ui& Column(std::string_view spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::UpperCenter);
-    Ui& Row(float spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::MiddleRight);
-    Ui& Row(std::string_view spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::MiddleRight);
+    Ui Column(float spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::UpperCenter);
+    Ui Column(std::string_view spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::UpperCenter);
+    Ui Row(float spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::MiddleRight);
+    Ui Row(std::string_view spacing, RectOffset padding = {}, TextAnchor align = TextAnchor::MiddleRight);
     // Fixed cells, `columns` to a row, filled from the top right.
-    Ui& Grid(Vector2 cell, Vector2 spacing, int columns, TextAnchor align = TextAnchor::UpperCenter);
+    Ui Grid(Vector2 cell, Vector2 spacing, int columns, TextAnchor align = TextAnchor::UpperCenter);
     // The size a parent group gives this object (negative: leave as it is).
-    Ui& Prefer(float width, float height);
-    Ui& Flexible(float width, float height);
-    Ui& IgnoreLayout();
+    Ui Prefer(float width, float height);
+    Ui Flexible(float width, float height);
+    Ui IgnoreLayout();
     // Grows to what its content prefers (a column inside a scroll list).
-    Ui& FitContent(bool width, bool height);
+    Ui FitContent(bool width, bool height);
 
     // ---- content
     // The sprite by key at its aspect; a missing key leaves the default white image that the

@@ -179,7 +179,7 @@ TEST_F(KitSceneTest, ButtonsShrinkWhilePressedAndShowTheDisabledFace) {
 }
 
 TEST_F(KitSceneTest, RedDotsProgressAndTabsShowTheirState) {
-    auto& holder = stage.Child("Holder").Size(100, 100);
+    Ui holder = stage.Child("Holder").Size(100, 100);
     auto& dot = RedDot::Build(holder);
     struct Case {
         int count;
@@ -222,7 +222,7 @@ TEST_F(KitSceneTest, TheDebugLookFindsBlankPicturesOverflowingTextsAndEmptyButto
     (void)blank;
     stage.Child("Rounded").Size(100, 100).Fill("text", "pill");  // white on purpose
     stage.Child("Long").Size(60, 40).Label("یک متن خیلی خیلی بلند", "Body").wrap = false;
-    auto& empty = stage.Child("Empty").Size(100, 100);
+    Ui empty = stage.Child("Empty").Size(100, 100);
     empty.Add<Button>();
     stage.Child("Fine").Size(400, 100).Label("کوتاه", "Body");
 
