@@ -118,6 +118,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SdlTextRenderer& textRendere
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, image] : images) DestroySdlImage(image);
+    for (auto& [key, slice] : slices) DestroySdlImage(slice.image);
     for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc);
 }
 
@@ -228,6 +229,7 @@ void SdlRenderer::Draw(const DrawList& list) {
         SDL_RenderSetClipRect(renderer, nullptr);
     }
     text.EndFrame();
+    ForgetUnusedSlices();
 }
 
 void SdlRenderer::PushClip(const DrawRect& rect) {
@@ -250,6 +252,69 @@ void SdlRenderer::PopClip() {
     SDL_RenderSetClipRect(renderer, clips.empty() ? nullptr : &clips.back());
 }
 
+const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const DrawRect& source, const DrawRect& dest) {
+    const int width = static_cast<int>(std::lround(dest.width)), height = static_cast<int>(std::lround(dest.height));
+    if (width <= 0 || height <= 0 || width > kMaxSlicedSide || height > kMaxSlicedSide) return nullptr;
+    const float borderScale = sprite.sliceScale * viewport.scale;
+    std::string key = sprite.image;
+    for (float value : {static_cast<float>(width), static_cast<float>(height), source.x, source.y, source.width,
+                        source.height, sprite.slice.left, sprite.slice.top, sprite.slice.right, sprite.slice.bottom,
+                        borderScale}) {
+        key += '|';
+        key += std::to_string(std::lround(value * 16));
+    }
+    auto found = slices.find(key);
+    if (found == slices.end()) {
+        SdlImage composed;
+        SDL_Surface* loaded = IMG_Load(sprite.image.c_str());
+        SDL_Surface* pixels = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* painter = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        SDL_Texture* texture = painter && pixels ? SDL_CreateTextureFromSurface(painter, pixels) : nullptr;
+        if (texture) {
+            // The same pieces the renderer would draw, onto a clear picture of the final size.
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+            SDL_RenderClear(painter);
+            const DrawRect local{0, 0, static_cast<float>(width), static_cast<float>(height)};
+            QuadMapping mapping(local, {0.5f, 0.5f}, 0);
+            const float imageWidth = static_cast<float>(pixels->w), imageHeight = static_cast<float>(pixels->h);
+            mapping.source = {source.x / imageWidth, source.y / imageHeight, source.width / imageWidth,
+                              source.height / imageHeight};
+            std::vector<SDL_Vertex> pieceVertices;
+            std::vector<int> pieceIndices;
+            AddSlicedPieces(sprite.slice, borderScale, local, source, mapping, pieceVertices, pieceIndices);
+            if (!pieceIndices.empty()) {
+                SDL_RenderGeometry(painter, texture, pieceVertices.data(), static_cast<int>(pieceVertices.size()),
+                                   pieceIndices.data(), static_cast<int>(pieceIndices.size()));
+            }
+            SDL_RenderFlush(painter);
+            composed = MakeSdlImage(renderer, target, true);
+        }
+        if (texture) SDL_DestroyTexture(texture);
+        if (painter) SDL_DestroyRenderer(painter);
+        if (target) SDL_FreeSurface(target);
+        if (pixels) SDL_FreeSurface(pixels);
+        if (loaded) SDL_FreeSurface(loaded);
+        if (!composed) return nullptr;  // drawn piece by piece instead
+        found = slices.emplace(std::move(key), CachedSlice{composed, frame}).first;
+    }
+    found->second.lastDrawn = frame;
+    return &found->second.image;
+}
+
+void SdlRenderer::ForgetUnusedSlices() {
+    ++frame;
+    if (frame % kSliceEvictionInterval != 0) return;
+    std::erase_if(slices, [&](auto& entry) {
+        if (frame - entry.second.lastDrawn < kSliceLifetimeFrames) return false;
+        SdlImage image = entry.second.image;  // the handles; the entry itself goes next
+        DestroySdlImage(image);
+        return true;
+    });
+}
+
 void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
     if (sprite.color.a <= 0 || sprite.dest.Empty()) return;
     const SdlImage* image = ImageFor(sprite.image);
@@ -260,6 +325,17 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
 
     const bool radial = sprite.fill.method == FillMethod::Radial360;
     const bool sliced = !sprite.slice.Empty() && !radial;
+    if (sliced && softwareTarget && sprite.fill.method == FillMethod::None && sprite.rotationDegrees == 0 &&
+        !sprite.flipX && !sprite.flipY) {
+        // Drawn into memory, a nine-slice picture is put together once at its size and then
+        // copied whole each frame: far cheaper than nine stretched, blended pieces.
+        if (const SdlImage* whole = SlicedImageFor(sprite, source, dest)) {
+            const SDL_FRect at{std::round(dest.x), std::round(dest.y), static_cast<float>(whole->width),
+                               static_cast<float>(whole->height)};
+            Copy(*whole, nullptr, at, sprite.color);
+            return;
+        }
+    }
     if (radial || sliced) {
         SetTint(image->texture, ToSdl(sprite.color));
         QuadMapping mapping(dest, sprite.pivot, sprite.rotationDegrees);

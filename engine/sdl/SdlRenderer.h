@@ -37,6 +37,10 @@ private:
     void Copy(const SdlImage& image, const SDL_Rect* src, const SDL_FRect& dest, Color tint);
     SDL_Texture* DiscOfRadius(int radius);
 
+    // Software target: the nine-slice sprite put together at the size of `dest` (output pixels),
+    // kept while it is drawn; null when it cannot be made.
+    const SdlImage* SlicedImageFor(const DrawSprite& sprite, const DrawRect& source, const DrawRect& dest);
+    void ForgetUnusedSlices();
     void DrawSpriteCommand(const DrawSprite& sprite);
     void DrawSolidRectCommand(const DrawSolidRect& rect);
     void DrawLineCommand(const DrawLine& line);
@@ -50,6 +54,15 @@ private:
     CanvasViewport viewport;
     std::unordered_map<std::string, SdlImage> images;
     std::unordered_map<int, SDL_Texture*> discs;
+    struct CachedSlice {
+        SdlImage image;
+        uint64_t lastDrawn = 0;
+    };
+    static constexpr int kMaxSlicedSide = 4096;
+    static constexpr uint64_t kSliceLifetimeFrames = 180;
+    static constexpr uint64_t kSliceEvictionInterval = 60;
+    std::unordered_map<std::string, CachedSlice> slices;
+    uint64_t frame = 0;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;  // reused for geometry
     std::vector<int> indices;
