@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "framework/ToastLayout.h"
+#include "framework/ui/EditorFields.h"
 
 void AcceptToastMsg::Setup(const std::string& message, std::shared_ptr<const Sprite> picture, float lifetime,
                            std::function<void()> acceptAction) {
@@ -23,4 +24,11 @@ void AcceptToastMsg::BuildTemplate(GameObject& root) {
     auto& toast = root.AddComponent<AcceptToastMsg>();
     toast.TakeParts(parts);
     toast.acceptButton = parts.acceptButton;
+}
+
+void AcceptToastMsg::OnCreated() {
+    ToastMsg::OnCreated();
+#ifndef NDEBUG
+    CheckEditorFields(kTemplateKey, {{"acceptButton", acceptButton.Get() != nullptr}});
+#endif
 }

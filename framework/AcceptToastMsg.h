@@ -19,4 +19,7 @@ public:
 
     static constexpr const char* kTemplateKey = "AcceptToastMsg";
     static void BuildTemplate(GameObject& root);
+
+protected:
+    void OnCreated() override;
 };

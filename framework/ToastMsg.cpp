@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioManager.h"
 #include "framework/ToastLayout.h"
+#include "framework/ui/EditorFields.h"
 #include "framework/ui/UiTheme.h"
 
 void ToastMsg::Setup(const std::string& message, std::shared_ptr<const Sprite> picture, float lifetime) {
@@ -20,6 +21,14 @@ void ToastMsg::ShowMessage(const std::string& message, std::shared_ptr<const Spr
     }
     if (auto* label = text.Get()) label->text = message;
     GetGameObject().Destroy(lifetime);
+}
+
+void ToastMsg::OnCreated() {
+#ifndef NDEBUG
+    CheckEditorFields(GetGameObject().Name(), {{"text", text.Get() != nullptr},
+                                               {"avatarGO", avatarGO.Get() != nullptr},
+                                               {"avatarImage", avatarImage.Get() != nullptr}});
+#endif
 }
 
 void ToastMsg::TakeParts(const ToastLayout& parts) {

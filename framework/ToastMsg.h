@@ -27,6 +27,8 @@ public:
     static void BuildTemplate(GameObject& root);
 
 protected:
+    // Debug builds check that the template set the fields above.
+    void OnCreated() override;
     void TakeParts(const ToastLayout& parts);
     void ShowMessage(const std::string& message, std::shared_ptr<const Sprite> picture, float lifetime);
 };

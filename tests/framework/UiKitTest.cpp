@@ -6,8 +6,10 @@
 #include <fstream>
 #include <map>
 
+#include "engine/Console.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/KitFormat.h"
 #include "framework/ui/ProgressBar.h"
@@ -236,6 +238,19 @@ TEST_F(KitSceneTest, TheDebugLookFindsBlankPicturesOverflowingTextsAndEmptyButto
     EXPECT_EQ(mentions("/Long: the text"), 1);
     EXPECT_EQ(mentions("/Empty: a button with no label or picture"), 1);
     EXPECT_EQ(mentions("/Fine"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorFieldsTest, NamesTheTemplateAndEveryFieldLeftUnset) {
+    ConsoleCapture capture;
+    EXPECT_TRUE(CheckEditorFields("Popup_Test", {{"title", true}, {"okButton", true}}));
+    EXPECT_FALSE(CheckEditorFields("Popup_Test", {{"title", false}, {"okButton", true}, {"closeButton", false}}));
+    EXPECT_TRUE(capture.Contains("template \"Popup_Test\" left the editor-set field \"title\" unset"));
+    EXPECT_TRUE(capture.Contains("template \"Popup_Test\" left the editor-set field \"closeButton\" unset"));
+    EXPECT_FALSE(capture.Contains("\"okButton\" unset"));
 }
 
 }  // namespace
