@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/GlobalLogger.h"
+#include "framework/ui/DialogCard.h"
 #include "framework/ui/EditorFields.h"
 
 namespace {
@@ -49,7 +50,14 @@ void Popup::PlayPopupAnimation() {
 }
 
 void Popup::SetTitle(std::string_view title) {
-    if (auto* t = titleText.Get()) t->text = std::string(title);
+    auto* t = titleText.Get();
+    if (!t) return;
+    // The kit's dialog card fits the title to its ribbon.
+    if (auto* card = t->GetGameObject().GetComponentInParent<DialogCard>()) {
+        card->SetTitle(std::string(title));
+    } else {
+        t->text = std::string(title);
+    }
 }
 
 void Popup::ScheduleClose(double seconds) {

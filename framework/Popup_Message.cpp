@@ -85,7 +85,12 @@ void Popup_Message::SetupWaitClick(const std::string& layer, float lifetime, con
 void Popup_Message::Setup(const std::string& titleText, const std::string& message) {
     SetupGeneral();
     InitCanvas("Popup");
-    SetText(title, titleText);
+    // Unshaped into `title`; in the kit's card that is the ribbon's title, fitted like the base's.
+    if (title.Get() == Popup::titleText.Get()) {
+        SetTitle(titleText);
+    } else {
+        SetText(title, titleText);
+    }
     SetText(messageRTL, message);
     SetButtons(true, false);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "framework/ui/FitText.h"
 #include "framework/ui/UiAnimators.h"
 
 DialogCard& DialogCard::Build(GameObject& root, Vector2 size, bool withClose) {
@@ -29,7 +30,8 @@ DialogCard& DialogCard::Build(GameObject& root, Vector2 size, bool withClose) {
     const float ribbonWidth = std::round(size.x * 0.42f) * 2;
     Ui ribbon = cardUi.Child("Ribbon").Anchor(Ui::kTop).Size(ribbonWidth, kRibbonHeight).Offset(0, std::round(kRibbonHeight * 0.42f));
     ribbon.Frame("ribbon");
-    Ui titleUi = ribbon.Child("Title").Stretch({60, 60, 14, 34});
+    // Between the ribbon's tails, a little above its middle (its lower lip is its shadow).
+    Ui titleUi = ribbon.Child("Title").Stretch({kRibbonTail, kRibbonTail, 14, 34});
     dialog.title = WeakRef(&titleUi.Label("", "Title", TextAnchor::MiddleCenter));
     dialog.title->wrap = false;
 
@@ -46,4 +48,11 @@ DialogCard& DialogCard::Build(GameObject& root, Vector2 size, bool withClose) {
         dialog.closeButton = WeakRef(&close);
     }
     return dialog;
+}
+
+void DialogCard::SetTitle(std::string text) {
+    auto* label = title.Get();
+    if (!label) return;
+    label->text = std::move(text);
+    FitTextToWidth(*label, Ui::Theme().Style("Title").size, kSmallestTitle);
 }

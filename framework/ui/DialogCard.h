@@ -15,6 +15,11 @@ public:
     static constexpr const char* kAnimatorController = "Dialog";
     static constexpr float kRibbonHeight = 150;
     static constexpr float kButtonsHeight = 170;
+    static constexpr float kRibbonTail = 130;  // the ribbon's folded ends, kept clear of the title
+    static constexpr float kSmallestTitle = 36;
+
+    // Writes the title, shrunk to stay on the ribbon.
+    void SetTitle(std::string text);
 
     // Editor-set.
     WeakRef<Canvas> canvas;

@@ -70,6 +70,7 @@ void from_json(const nlohmann::json& json, UiTheme& theme) {
         style.size = value.value("size", style.size);
         style.bold = value.value("bold", false);
         style.color = value.value("color", style.color);
+        style.lineSpacing = value.value("lineSpacing", style.lineSpacing);
         if (value.contains("effect")) {
             const auto& effect = value.at("effect");
             const std::string kind = effect.value("kind", "shadow");
@@ -139,6 +140,7 @@ void UiTheme::Apply(Text& text, std::string_view styleName) const {
     text.fontSize = style.size;
     text.bold = style.bold;
     text.color = Colour(style.color);
+    text.lineSpacing = style.lineSpacing;
     text.effect = style.effect;
     if (style.effect.kind != TextEffect::Kind::None) text.effect.color = Colour(style.effectColor);
 }

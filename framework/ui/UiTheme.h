@@ -18,6 +18,7 @@ struct UiTextStyle {
     float size = 36;
     bool bold = false;
     std::string color = "text";  // a palette name
+    float lineSpacing = 1;       // multiplies the font's line height
     TextEffect effect;            // its colour comes from effectColor
     std::string effectColor;      // a palette name
 };

@@ -9,6 +9,8 @@
 #include "engine/Console.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "framework/Popup_Message.h"
+#include "framework/ui/DialogCard.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/KitFormat.h"
@@ -251,6 +253,21 @@ TEST(EditorFieldsTest, NamesTheTemplateAndEveryFieldLeftUnset) {
     EXPECT_TRUE(capture.Contains("template \"Popup_Test\" left the editor-set field \"title\" unset"));
     EXPECT_TRUE(capture.Contains("template \"Popup_Test\" left the editor-set field \"closeButton\" unset"));
     EXPECT_FALSE(capture.Contains("\"okButton\" unset"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitSceneTest, ADialogTitleShrinksToStayOnItsRibbonAndGrowsBackForAShortOne) {
+    auto& dialog = driver.OpenDialog<Popup_Message>();
+    const float full = UiTheme::Current().Style("Title").size;
+    dialog.Setup("عنوانی بسیار بسیار بسیار بسیار بسیار بسیار طولانی", "متن");
+    const Text& title = *dialog.titleText.Get();
+    EXPECT_LT(title.fontSize, full);
+    EXPECT_GE(title.fontSize, DialogCard::kSmallestTitle);
+    dialog.Setup("کوتاه", "متن");
+    EXPECT_EQ(title.fontSize, full);
 }
 
 }  // namespace
