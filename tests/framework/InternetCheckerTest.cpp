@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "tests/framework/NetworkTestWorld.h"
@@ -46,11 +47,14 @@ TEST(InternetCheckerTest, TheLossIsReportedOnceEverySiteHasFailed) {
     auto refusing = Site(503);
     auto slowAndDown = Site(404, 0.3);
     std::vector<bool> reports;
-    double started = world.loop.UnscaledTime();
+    // The wall clock, not the loop's frame time: a report made late in a frame carries the
+    // frame's start time, up to a frame before the slow site actually answered.
+    auto started = std::chrono::steady_clock::now();
     Checker(world, {Address(*refusing), kRefused, Address(*slowAndDown)}, reports);
     ASSERT_TRUE(world.RunFor(10, [&] { return !reports.empty(); }));
     EXPECT_EQ(reports, std::vector<bool>{false});
-    EXPECT_GE(world.loop.UnscaledTime() - started, 0.3) << "decided before the slow site answered";
+    std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited.count(), 0.3) << "decided before the slow site answered";
 }
 
 TEST(InternetCheckerTest, StatusesBelowFourHundredMeanConnected) {
