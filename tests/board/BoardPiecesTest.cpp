@@ -51,6 +51,7 @@ TEST_F(BoardPiecesTest, TheDecayingSineSwingsThreeTimesAndComesToRest) {
 }
 
 TEST_F(BoardPiecesTest, APressWigglesTheLineAboutItsCentreOnceAndItSettlesWhereItWas) {
+    world.EnableSounds();
     auto& line = Line();
     world.Frame();
     const Vector3 rest = line.GetGameObject().Position();
@@ -77,6 +78,7 @@ TEST_F(BoardPiecesTest, APressWigglesTheLineAboutItsCentreOnceAndItSettlesWhereI
     size_t presses = 0;
     for (const auto& l : world.console.Lines()) presses += l.text.find("OnPressSelectedLine") != std::string::npos;
     EXPECT_EQ(presses, 2u);
+    EXPECT_EQ(world.Played("MATCH-INVALID-LINE"), 2) << "every press sounds, one wiggles";
 }
 
 TEST_F(BoardPiecesTest, ShineTurnsBySideAndGrayEndsIt) {

@@ -129,6 +129,7 @@ TEST_F(DrawingTest, WhatLiesOffTheBoardIsRefusedWithALogLine) {
 }
 
 TEST_F(DrawingTest, AVerticalLineClosingTwoBoxesRedrawsEachBoxsLoopThenFillsItTheSecondAfterTheFirst) {
+    world.EnableSounds();
     auto& board = Board();
     // Boxes (3, 2) and (4, 2): everything but their shared side, blue.
     for (const auto& line : {H(3, 2), H(3, 3), V(3, 2), H(4, 2), H(4, 3), V(5, 2)}) board.OnSelectLine(kBlue, line);
@@ -161,6 +162,7 @@ TEST_F(DrawingTest, AVerticalLineClosingTwoBoxesRedrawsEachBoxsLoopThenFillsItTh
     EXPECT_TRUE(world.All<BoxPresenter>().empty());
     world.Step(start + 0.84 - world.loop.Time());
     ASSERT_EQ(world.All<BoxPresenter>().size(), 1u) << "the fill comes 0.81 s after the redraw began";
+    EXPECT_EQ(world.Played("MATCH-CAPTURE-BOX"), 1);
     EXPECT_EQ(world.All<BadgePresenter>().size(), 1u) << "with its badge";
     EXPECT_EQ(world.All<BoxPresenter>()[0]->GetGameObject().Position(), Vector3(-0.5f, -1.5f, 0)) << "box (3, 2)'s centre";
     EXPECT_EQ(world.All<BoxPresenter>()[0]->spriteRenderer->sprite, board.boxSpriteList[0]);
@@ -174,6 +176,7 @@ TEST_F(DrawingTest, AVerticalLineClosingTwoBoxesRedrawsEachBoxsLoopThenFillsItTh
     EXPECT_EQ(world.All<BoxPresenter>().size(), 1u);
     world.Step(start + 1.65 - world.loop.Time());
     EXPECT_EQ(world.All<BoxPresenter>().size(), 2u);
+    EXPECT_EQ(world.Played("MATCH-CAPTURE-BOX"), 2);
     world.Step(1);
     // Every side stands in red once, the replaced views gone after their fade.
     EXPECT_EQ(Views().size(), 7u);
@@ -201,8 +204,10 @@ TEST_F(DrawingTest, ARejoinedBoardShowsEveryFillAndBadgeInOneFrame) {
 TEST_F(DrawingTest, AHintLineAppearsWhenItsTracerArrivesAndGoesWithTheNextLine) {
     world.camera->orthographicSize = 9;
     world.camera->GetGameObject().SetPosition({0, 0, -10});
+    world.EnableSounds();
     auto& board = Board();
     board.OnShowHint(kRed, H(2, 2));
+    EXPECT_EQ(world.Played("BOMB-SEND"), 1);
     world.Step(0.5);
     board.OnSelectLine(kBlue, V(6, 6));  // played while the tracer flies: clears nothing
     EXPECT_TRUE(board.instaciatedHintLineList.empty());

@@ -19,8 +19,10 @@
 #include "engine/Scene.h"
 #include "engine/TweenSystem.h"
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/world/Camera.h"
 #include "framework/AssetLoader.h"
+#include "framework/AudioManager.h"
 #include "framework/CosmeticLoader.h"
 #include "tests/framework/TestAssets.h"
 
@@ -45,6 +47,24 @@ public:
         loader = std::make_shared<CosmeticLoader>(std::make_shared<AssetLoader>(), cosmeticData);
         config = catalogue->LoadDataAsync<PemtarPresenterConfigScriptableObject>("PemtarPresenterConfigScriptableObject_8x8")
                      .WaitForCompletion();
+    }
+
+    // The board's sounds through the audio manager, played on a backend that records them.
+    void EnableSounds() {
+        std::filesystem::create_directories(folder.root / "sounds");
+        for (const char* name : {"MATCH-INVALID-LINE", "MATCH-CAPTURE-BOX", "BOMB-SEND", "MATCH-TIMER-TICTIC"}) {
+            const std::string file = std::string(name) + ".wav";
+            std::filesystem::copy_file(AssetCatalogue::DefaultRoot() / "sounds" / file, folder.root / "sounds" / file);
+        }
+        audioInstallation = std::make_unique<AudioBackendInstallation>(audio, &loop);
+        AudioManager::Create(*catalogue);
+        loop.RunFrame();
+    }
+    // How often a sound of that name was played.
+    [[nodiscard]] int Played(const std::string& name) const {
+        int count = 0;
+        for (const auto& played : audio.History()) count += played.clip.find(name) != std::string::npos ? 1 : 0;
+        return count;
     }
 
     // Every picture key the cosmetic data and the board templates name.
@@ -110,10 +130,12 @@ public:
 
     ConsoleCapture console;
     TestAssetFolder folder;
+    NullAudioBackend audio;
     MainLoop loop{std::make_unique<VirtualClock>()};
     Scene scene{loop};
     TweenSystem tweens{loop, 3200};
     std::unique_ptr<AssetCatalogue> catalogue;
+    std::unique_ptr<AudioBackendInstallation> audioInstallation;
     Camera* camera = nullptr;
     std::shared_ptr<CosmeticLoader> loader;
     std::shared_ptr<const PemtarPresenterConfigScriptableObject> config;
