@@ -1,6 +1,9 @@
 #include "app/GameHost.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/Console.h"
 #include "engine/MainLoop.h"
@@ -19,6 +22,23 @@
 #define PEMTAR_ASSETS_DEFAULT "assets"
 #endif
 
+namespace {
+
+// What every start reads before its first frame; without it there is no game to show, only a
+// black window, so a broken installation ends the start instead.
+std::optional<std::string> MissingAssets(const std::filesystem::path& root) {
+    for (const auto& needed : {root, root / "data", root / "sounds", root / "data" / "GameConfig.json"}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(needed, ec)) {
+            return "the game's assets are missing (no " + needed.string() +
+                   "): the installation is broken; install it again, or set PEMTAR_ASSETS_DIR to its assets folder";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 GameHost::GameHost(AppOptions options) : options(std::move(options)) {}
 
 GameHost::Created GameHost::Create(const AppOptions& options) {
@@ -27,6 +47,7 @@ GameHost::Created GameHost::Create(const AppOptions& options) {
     if (options.seed) Random::Shared().Seed(*options.seed);
     // The assets of the build, unless the environment points elsewhere.
     setenv("PEMTAR_ASSETS_DIR", PEMTAR_ASSETS_DEFAULT, 0);
+    if (auto missing = MissingAssets(AssetCatalogue::DefaultRoot())) return {nullptr, *missing};
 
     host->loop = std::make_unique<MainLoop>();
     SdlBackendOptions backendOptions;

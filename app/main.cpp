@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ClientComposition.h"
 #include "app/GameHost.h"
+#include "app/QuitSignals.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/MainLoop.h"
@@ -13,15 +15,34 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/storage/DataFolder.h"
 #include "framework/AudioManager.h"
-#include "app/ClientComposition.h"
 #include "framework/ClientCoordinator.h"
 
 namespace {
 // Frames run after the game has ended, so the presence it reports on quitting can go out.
 constexpr int64_t kFramesAfterQuit = 10;
 
-// Where the running game of a data folder listens for the links of later starts.
-std::filesystem::path LinkSocket() { return DataFolder::Path() / "links.sock"; }
+// A later start on a folder another game runs on: its links go to that game, and it ends.
+int HandLinksOver(const std::filesystem::path& folder, const std::vector<std::string>& links) {
+    if (links.empty()) {
+        std::fprintf(stderr, "pemtar: a game already runs on the data folder %s\n", folder.c_str());
+        return 1;
+    }
+    const auto handed = SingleInstance::HandOff(folder, links);
+    using Outcome = SingleInstance::HandOffResult::Outcome;
+    if (handed.outcome == Outcome::Taken) {
+        std::printf("pemtar: the running game took the link%s\n", links.size() == 1 ? "" : "s");
+        return 0;
+    }
+    if (handed.outcome == Outcome::NoAnswer) {
+        std::fprintf(stderr, "pemtar: a game already runs on the data folder %s but did not take the links (%s)\n",
+                     folder.c_str(), handed.error.c_str());
+        return 1;
+    }
+    for (const auto& refusal : handed.refusals) {
+        std::fprintf(stderr, "pemtar: the running game refused the link %s\n", refusal.c_str());
+    }
+    return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,11 +58,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Links for a game that already runs on this data folder go to it, and this start ends.
+    // One game per data folder: a later start hands its links to the game that runs there.
     if (options.dataDir) DataFolder::SetOverride(*options.dataDir);
-    if (!options.links.empty() && SingleInstance::HandOff(LinkSocket(), options.links)) {
-        std::printf("pemtar: the running game took the link\n");
-        return 0;
+    std::string folderError;
+    const auto folder = DataFolder::Ensure(&folderError);
+    if (!folder && options.dataDir) {
+        std::fprintf(stderr, "pemtar: %s\n", folderError.c_str());
+        return 1;
+    }
+    std::unique_ptr<SingleInstance> links;
+    if (folder) {
+        auto claim = SingleInstance::ClaimFolder(*folder);
+        if (claim.outcome == SingleInstance::ClaimOutcome::AnotherGameRuns) return HandLinksOver(*folder, options.links);
+        links = std::move(claim.instance);
+        if (!claim.error.empty()) folderError = claim.error;
+        if (!claim.warning.empty()) folderError = claim.warning;
+    }
+    if (!links || !folderError.empty()) {
+        Console::Warning("pemtar: links of later starts will not reach this game: " + folderError);
     }
 
     auto created = GameHost::Create(options);
@@ -51,15 +85,13 @@ int main(int argc, char** argv) {
     }
     GameHost& host = *created.host;
     TweenSystem tweens(host.Loop());  // outlives the host: the scene goes first
+    QuitSignals quitSignals(host.Loop());
 
     // The first link is the one the app was launched with; later ones arrive as if the system
     // opened them while the game runs.
     auto& application = Application::Shared();
     if (!options.links.empty()) application.absoluteURL = options.links.front();
-    std::string listenError;
-    std::unique_ptr<SingleInstance> links;
-    if (DataFolder::Ensure(&listenError)) links = SingleInstance::Listen(host.Loop(), LinkSocket(), &listenError);
-    if (!links) Console::Warning("pemtar: links of later starts will not reach this game: " + listenError);
+    if (links) links->Attach(host.Loop());
     auto& coordinator = BuildClient(host.GetScene(), *AssetCatalogue::Current());
     for (size_t i = 1; i < options.links.size(); ++i) {
         host.Loop().Post([link = options.links[i]] { Application::Shared().NotifyDeepLink(link); });

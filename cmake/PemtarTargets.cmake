@@ -1,17 +1,55 @@
 # Shared settings for our own targets: warnings as errors, sanitizers, and helpers for
 # libraries, tests, benchmarks and fuzz targets.
 
+# The fuzz targets of this configuration are listed afresh each time (see pemtar_fuzz).
+file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/fuzz-targets)
+
 add_library(pemtar_warnings INTERFACE)
 target_compile_options(pemtar_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers -Werror
   $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 
 add_library(pemtar_sanitize INTERFACE)
-if(PEMTAR_SANITIZE)
+if(PEMTAR_SANITIZE OR PEMTAR_LIBFUZZER)
   target_compile_options(pemtar_sanitize INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(pemtar_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
+if(PEMTAR_LIBFUZZER)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PEMTAR_LIBFUZZER needs clang (CXX=clang++)")
+  endif()
+  # Every library of ours carries libFuzzer's coverage counters, so a target is guided by the
+  # branches of the decoders it drives, not only by those of its own small harness.
+  target_compile_options(pemtar_sanitize INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# clang 14 cannot emit the function-type check of -fsanitize=undefined for the split parts of a
+# coroutine ("Cannot represent a difference across sections"): units that define coroutines are
+# built without that one check (-fno-sanitize=function); every other check stays on for them.
+function(pemtar_coroutine_units_without_function_check name)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT (PEMTAR_SANITIZE OR PEMTAR_LIBFUZZER))
+    return()
+  endif()
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(folder ${name} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(IS_ABSOLUTE "${source}")
+      set(file "${source}")
+    else()
+      set(file "${folder}/${source}")
+    endif()
+    if(EXISTS "${file}")
+      file(STRINGS "${file}" coroutine REGEX "co_(await|return|yield)" LIMIT_COUNT 1)
+      if(coroutine)
+        set_property(SOURCE "${file}" TARGET_DIRECTORY ${name} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
+      endif()
+    endif()
+  endforeach()
+endfunction()
 
 # pemtar_library(NAME SOURCES ... [DEPS ...]) : a static library of our own code, its
 # headers included from the source root ("engine/Task.h").
@@ -20,6 +58,7 @@ function(pemtar_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} pemtar_sanitize PRIVATE pemtar_warnings ${ARG_PRIVATE_DEPS})
+  pemtar_coroutine_units_without_function_check(${name})
 endfunction()
 
 # pemtar_records(NAME HEADERS ... [DEPS ...]) : a folder's plain records and enums, header only,
@@ -59,6 +98,7 @@ function(pemtar_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # The environment is set by a script of our own: gtest_discover_tests splits a list value of
   # PROPERTIES, so only its first variable would reach the tests.
+  pemtar_coroutine_units_without_function_check(${name})
   gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
   set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${environment_script}
@@ -85,21 +125,35 @@ function(pemtar_benchmark name)
   endif()
 endfunction()
 
-# pemtar_fuzz(NAME SOURCES ... DEPS ...) : a target defining LLVMFuzzerTestOneInput. With
-# PEMTAR_LIBFUZZER (clang) it is a real libFuzzer binary; otherwise it links a small driver
-# that replays the seed corpus and a bounded number of generated inputs under ctest.
+# pemtar_fuzz(NAME SOURCES ... DEPS ... [SEEDS file-or-folder ...]) : a target defining
+# LLVMFuzzerTestOneInput, its seed corpus in fuzz/corpus/NAME (plus the SEEDS: real samples kept
+# elsewhere in the tree, such as test fixtures or data assets). With PEMTAR_LIBFUZZER (clang) it
+# is a libFuzzer binary that scripts/fuzz runs; otherwise it links a small driver that replays
+# the seeds and a bounded number of generated inputs under ctest.
 function(pemtar_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SEEDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} pemtar_warnings pemtar_sanitize)
+  pemtar_coroutine_units_without_function_check(${name})
+  set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  foreach(seed IN LISTS ARG_SEEDS)
+    if(IS_ABSOLUTE "${seed}")
+      list(APPEND seeds "${seed}")
+    else()
+      list(APPEND seeds "${CMAKE_CURRENT_SOURCE_DIR}/${seed}")
+    endif()
+  endforeach()
+  # scripts/fuzz finds each target's seeds (one per line) and binary in fuzz-targets/.
+  list(JOIN seeds "\n" seed_lines)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${name}.seeds "${seed_lines}\n")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${name}.binary CONTENT "$<TARGET_FILE:${name}>\n")
+  set_property(GLOBAL APPEND PROPERTY PEMTAR_FUZZ_TARGETS ${name})
   if(PEMTAR_LIBFUZZER)
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/FuzzDriver.cpp)
-    set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-    add_test(NAME ${name}.replay COMMAND ${name} ${corpus})
+    add_test(NAME ${name}.replay COMMAND ${name} ${seeds})
     set_tests_properties(${name}.replay PROPERTIES LABELS fuzz)
   endif()
 endfunction()

@@ -1,143 +1,351 @@
 #include "engine/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/LogText.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr size_t kMaxConnections = 8;
+constexpr const char* kLockFileName = "links.lock";
+constexpr const char* kSocketFileName = "links.sock";
+constexpr std::string_view kTaken = "ok";
+constexpr std::string_view kRefusedPrefix = "refused: ";
+// How long a later start keeps trying to reach a game that holds the lock but is not listening
+// yet (it is just starting).
+// How much of a refused link the later start shows.
+constexpr size_t kShownLinkBytes = 120;
+constexpr auto kConnectRetry = std::chrono::milliseconds(1000);
 
-bool Address(const std::filesystem::path& path, sockaddr_un& address, std::string* error) {
-    address = {};
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    if (text.empty() || text.size() >= sizeof(address.sun_path)) {
-        if (error) *error = "the socket path is too long for the system: " + text;
-        return false;
+// The socket's address; its length counts only the name's bytes for an abstract socket.
+struct Address {
+    sockaddr_un raw{};
+    socklen_t length = 0;
+};
+
+std::optional<Address> AddressOf(const SingleInstance::Endpoint& endpoint) {
+    Address address;
+    address.raw.sun_family = AF_UNIX;
+    if (!endpoint.abstractName.empty()) {
+        const std::string& name = endpoint.abstractName;
+        if (name.size() + 1 > sizeof(address.raw.sun_path)) return std::nullopt;
+        address.raw.sun_path[0] = '\0';
+        std::memcpy(address.raw.sun_path + 1, name.data(), name.size());
+        address.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        return address;
     }
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return true;
+    const std::string text = endpoint.file.string();
+    if (text.empty() || text.size() >= sizeof(address.raw.sun_path)) return std::nullopt;
+    std::memcpy(address.raw.sun_path, text.c_str(), text.size() + 1);
+    address.length = sizeof(address.raw);
+    return address;
+}
+
+std::string Describe(const SingleInstance::Endpoint& endpoint) {
+    return endpoint.file.empty() ? "the local socket @" + endpoint.abstractName : endpoint.file.string();
+}
+
+// FNV-1a: stable across builds and runs, which std::hash does not promise.
+uint64_t Fnv1a(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+fs::path RealPath(const fs::path& folder) {
+    std::error_code ec;
+    auto real = fs::canonical(folder, ec);
+    return ec ? folder : real;
 }
 
 int NewSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
-bool SendAll(int fd, const std::string& bytes) {
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        auto n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+// A link handed over or a link taken counts only between processes of the same user.
+bool PeerIsOwnUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+bool SendAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        auto n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
+        bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
+int OpenLock(const fs::path& folder, std::string* error) {
+    const fs::path file = folder / kLockFileName;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && error) *error = "cannot open " + file.string() + ": " + std::strerror(errno);
+    return fd;
+}
+
+// Whether some process holds the folder's lock, without taking it for long.
+bool LockHeld(const fs::path& folder) {
+    int fd = OpenLock(folder, nullptr);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+int ConnectTo(const Address& address) {
+    int fd = NewSocket();
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.raw), address.length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads answer lines until `count` have come, the peer closes or the time is up.
+std::vector<std::string> ReadAnswers(int fd, size_t count, std::chrono::steady_clock::time_point deadline) {
+    std::vector<std::string> answers;
+    std::string pending;
+    while (answers.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd entry{fd, POLLIN, 0};
+        int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[1024];
+        auto n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            answers.push_back(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+        if (pending.size() > 4096) break;  // not an answer of ours
+    }
+    return answers;
+}
+
 }  // namespace
 
-bool SingleInstance::HandOff(const std::filesystem::path& socketPath, const std::vector<std::string>& links) {
-    sockaddr_un address;
-    if (!Address(socketPath, address, nullptr)) return false;
-    int fd = NewSocket();
-    if (fd < 0) return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return false;
-    }
-    bool sent = true;
-    for (const auto& link : links) {
-        // A line break inside a link would split it into two links.
-        if (link.find_first_of("\r\n") != std::string::npos || link.size() > kMaxLinkBytes) continue;
-        sent = sent && SendAll(fd, link + "\n");
-    }
-    ::close(fd);
-    return sent;
+SingleInstance::Endpoint SingleInstance::EndpointFor(const fs::path& folder) {
+    const fs::path real = RealPath(folder);
+    Endpoint endpoint;
+    endpoint.file = real / kSocketFileName;
+    if (AddressOf(endpoint)) return endpoint;
+    char name[64];
+    std::snprintf(name, sizeof name, "pemtar-links-%016llx", static_cast<unsigned long long>(Fnv1a(real.string())));
+    return {{}, name};
 }
 
-std::unique_ptr<SingleInstance> SingleInstance::Listen(MainLoop& loop, const std::filesystem::path& socketPath,
-                                                       std::string* error) {
-    sockaddr_un address;
-    if (!Address(socketPath, address, error)) return nullptr;
-    // A socket file nobody answers on is left over from a game that ended without removing it.
-    if (std::filesystem::exists(std::filesystem::symlink_status(socketPath))) {
-        if (HandOff(socketPath, {})) {
-            if (error) *error = "another game listens at " + socketPath.string();
-            return nullptr;
+std::optional<std::string> SingleInstance::RefusalOf(std::string_view link) {
+    // A line break inside a link would split it into two links.
+    if (link.find_first_of("\r\n") != std::string_view::npos) return "it holds a line break";
+    if (link.empty()) return "it is empty";
+    if (link.size() > kMaxLinkBytes) return "it is longer than " + std::to_string(kMaxLinkBytes) + " bytes";
+    return std::nullopt;
+}
+
+SingleInstance::Claim SingleInstance::ClaimFolder(const fs::path& folder) {
+    Claim claim;
+    int lock = OpenLock(folder, &claim.error);
+    if (lock < 0) return claim;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(lock);
+        if (error == EWOULDBLOCK) {
+            claim.outcome = ClaimOutcome::AnotherGameRuns;
+        } else {
+            claim.error = "cannot lock " + (folder / kLockFileName).string() + ": " + std::strerror(error);
         }
-        std::error_code ignored;
-        std::filesystem::remove(socketPath, ignored);
+        return claim;
     }
-    int fd = NewSocket();
+    claim.outcome = ClaimOutcome::Claimed;
+
+    Endpoint endpoint = EndpointFor(folder);
+    const auto address = AddressOf(endpoint);
+    // Holding the lock, any socket file left here is from a game that ended without removing it.
+    std::error_code ignored;
+    if (!endpoint.file.empty()) fs::remove(endpoint.file, ignored);
+    int fd = address ? NewSocket() : -1;
     if (fd < 0) {
-        if (error) *error = std::string("socket: ") + std::strerror(errno);
-        return nullptr;
+        claim.warning = "no socket for " + Describe(endpoint) + ": " + std::strerror(errno);
+        claim.instance.reset(new SingleInstance(lock, -1, {}));
+        return claim;
     }
     const mode_t previous = ::umask(0077);  // the socket file is the owner's alone
-    int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address->raw), address->length);
     ::umask(previous);
     if (bound != 0 || ::listen(fd, 4) != 0 || ::fcntl(fd, F_SETFL, O_NONBLOCK) != 0) {
-        if (error) *error = std::string("listening at ") + socketPath.string() + ": " + std::strerror(errno);
+        claim.warning = "cannot listen at " + Describe(endpoint) + ": " + std::strerror(errno);
         ::close(fd);
-        return nullptr;
+        claim.instance.reset(new SingleInstance(lock, -1, {}));
+        return claim;
     }
-    std::unique_ptr<SingleInstance> instance(new SingleInstance(fd, socketPath));
-    auto* self = instance.get();
-    instance->hook = loop.AddHook(LoopPhase::Network, [self] { self->Poll(); });
-    return instance;
+    claim.instance.reset(new SingleInstance(lock, fd, std::move(endpoint)));
+    return claim;
 }
 
-SingleInstance::SingleInstance(int listener, std::filesystem::path socketPath)
-    : listener(listener), socketPath(std::move(socketPath)) {}
+SingleInstance::HandOffResult SingleInstance::HandOff(const fs::path& folder, const std::vector<std::string>& links,
+                                                      std::chrono::milliseconds wait) {
+    HandOffResult result;
+    const Endpoint endpoint = EndpointFor(folder);
+    const auto address = AddressOf(endpoint);
+    if (!address) {
+        result.error = "no socket address for " + Describe(endpoint);
+        return result;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + wait;
+    int fd = ConnectTo(*address);
+    // A game that holds the lock may be a moment away from listening.
+    while (fd < 0 && std::chrono::steady_clock::now() < std::min(deadline, start + kConnectRetry) && LockHeld(folder)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        fd = ConnectTo(*address);
+    }
+    if (fd < 0) {
+        result.error = "no game answers at " + Describe(endpoint);
+        return result;
+    }
+    if (!PeerIsOwnUser(fd)) {
+        ::close(fd);
+        result.error = "what answers at " + Describe(endpoint) + " runs as another user";
+        return result;
+    }
+
+    std::vector<const std::string*> sent;
+    for (const auto& link : links) {
+        if (auto why = RefusalOf(link)) {
+            result.refusals.push_back(LogText::Outside(link, kShownLinkBytes) + ": " + *why);
+            continue;
+        }
+        std::string line = link + "\n";
+        if (!SendAll(fd, line)) break;
+        sent.push_back(&link);
+    }
+    ::shutdown(fd, SHUT_WR);
+    const auto answers = ReadAnswers(fd, sent.size(), deadline);
+    ::close(fd);
+
+    for (size_t i = 0; i < sent.size(); ++i) {
+        if (i >= answers.size()) {
+            result.refusals.push_back(LogText::Outside(*sent[i], kShownLinkBytes) + ": the running game did not answer");
+        } else if (answers[i] != kTaken) {
+            std::string_view why = answers[i];
+            if (why.starts_with(kRefusedPrefix)) why.remove_prefix(kRefusedPrefix.size());
+            result.refusals.push_back(LogText::Outside(*sent[i], kShownLinkBytes) + ": " +
+                                      LogText::Outside(why));
+        }
+    }
+    result.outcome = result.refusals.empty() ? HandOffResult::Outcome::Taken : HandOffResult::Outcome::Refused;
+    return result;
+}
+
+SingleInstance::SingleInstance(int lock, int listener, Endpoint endpoint)
+    : lock(lock), listener(listener), endpoint(std::move(endpoint)) {}
+
+void SingleInstance::Attach(MainLoop& loop) {
+    if (listener < 0) return;
+    hook = loop.AddHook(LoopPhase::Network, [this] { Poll(); });
+}
 
 SingleInstance::~SingleInstance() {
     hook.Reset();
     for (auto& connection : connections) ::close(connection.fd);
-    ::close(listener);
-    std::error_code ignored;
-    std::filesystem::remove(socketPath, ignored);
+    if (listener >= 0) {
+        ::close(listener);
+        std::error_code ignored;
+        if (!endpoint.file.empty()) fs::remove(endpoint.file, ignored);
+    }
+    // The lock file stays: removing it while another start has it open would let two games
+    // hold two different locks.
+    ::close(lock);
 }
 
 void SingleInstance::Poll() {
     while (connections.size() < kMaxConnections) {
         int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) break;
-        connections.push_back({fd, {}, 0});
+        if (!PeerIsOwnUser(fd)) {
+            Console::Warning("SingleInstance: a connection from another user is refused");
+            ::close(fd);
+            continue;
+        }
+        connections.push_back({fd, {}, {}, 0, false});
     }
     std::erase_if(connections, [this](Connection& connection) {
-        if (ReadFrom(connection)) return false;
+        if (Serve(connection)) return false;
         ::close(connection.fd);
         return true;
     });
 }
 
-bool SingleInstance::ReadFrom(Connection& connection) {
+bool SingleInstance::Serve(Connection& connection) {
+    auto refuse = [&](const std::string& why, bool last) {
+        Console::Warning("SingleInstance: refused a link: " + why);
+        connection.answers += std::string(kRefusedPrefix) + why + "\n";
+        if (last) connection.closing = true;
+    };
     char buffer[4096];
-    while (true) {
+    bool ended = false;
+    while (!connection.closing) {
         auto n = ::recv(connection.fd, buffer, sizeof(buffer), 0);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // the sender is done (a last line without its break is dropped)
+        if (n <= 0) {
+            ended = true;  // the sender is done, or gone
+            break;
+        }
         connection.pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = connection.pending.find('\n')) != std::string::npos;) {
+        for (size_t end; !connection.closing && (end = connection.pending.find('\n')) != std::string::npos;) {
             std::string link = connection.pending.substr(0, end);
             connection.pending.erase(0, end + 1);
+            if (!link.empty() && link.back() == '\r') link.pop_back();
             if (++connection.links > kMaxLinksPerConnection) {
-                Console::Warning("SingleInstance: too many links on one connection; the rest are dropped");
-                return false;
+                refuse("more than " + std::to_string(kMaxLinksPerConnection) + " links at once", true);
+            } else if (auto why = RefusalOf(link)) {
+                refuse(*why, false);
+            } else {
+                Application::Shared().NotifyDeepLink(link);
+                connection.answers += std::string(kTaken) + "\n";
             }
-            Application::Shared().NotifyDeepLink(link);
         }
-        if (connection.pending.size() > kMaxLinkBytes) {
-            Console::Warning("SingleInstance: a link longer than " + std::to_string(kMaxLinkBytes) + " bytes is dropped");
-            return false;
+        if (!connection.closing && connection.pending.size() > kMaxLinkBytes) {
+            refuse("it is longer than " + std::to_string(kMaxLinkBytes) + " bytes", true);
         }
     }
+    if (ended && !connection.closing) {
+        if (!connection.pending.empty()) refuse("it does not end with a line break", false);
+        connection.closing = true;
+    }
+    while (!connection.answers.empty()) {
+        auto n = ::send(connection.fd, connection.answers.data(), connection.answers.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n <= 0) return false;  // the sender went away
+        connection.answers.erase(0, static_cast<size_t>(n));
+    }
+    return !connection.closing;
 }

@@ -4,6 +4,7 @@
 
 #include "economy/FailedPurchase.h"
 #include "economy/SuccessPurchase.h"
+#include "engine/LogText.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/EventBroker.h"
 #include "framework/GlobalLogger.h"
@@ -61,7 +62,8 @@ std::string ClientCoordinator::GenerateDeepLinkUrl(DeepLinkType type) const {
 }
 
 void ClientCoordinator::onDeepLinkActivated(const std::string& address) {
-    GlobalLogger::Log("Deep link received: " + address);
+    // What arrives may hold anything; its query carries payment return values.
+    GlobalLogger::Log("Deep link received: " + LogText::Link(address));
     deeplinkURL = address;
     auto match = FindLink(address);
     if (!match) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/LogText.h"
 #include "framework/BIManager.h"
 #include "framework/GlobalLogger.h"
 #include "framework/PlatformServices.h"
@@ -40,7 +41,8 @@ void ReportFailure(const std::string& sentryMessage, bool fatal, const std::stri
 Task<void> AwaitFirstToken(std::shared_ptr<IFirebaseServices> firebase) {
     auto token = co_await firebase->GetToken();
     Token() = token;
-    GlobalLogger::Log("FirebaseManager GetTokenAsync : " + token);
+    // The token addresses this device's pushes: it stays out of the log.
+    GlobalLogger::Log("FirebaseManager GetTokenAsync : a token of " + std::to_string(token.size()) + " characters");
 }
 
 }  // namespace
@@ -114,9 +116,10 @@ Task<void> FirebaseManager::EnableService() {
 
 void FirebaseManager::OnTokenReceived(const std::string& token) {
     Token() = token;
-    GlobalLogger::Log("FirebaseManager OnTokenReceived : " + nlohmann::json({{"Token", token}}).dump());
+    GlobalLogger::Log("FirebaseManager OnTokenReceived : a token of " + std::to_string(token.size()) + " characters");
 }
 
 void FirebaseManager::OnMessageReceived(const nlohmann::json& message) {
-    GlobalLogger::Log("FirebaseManager OnMessageReceived : " + message.dump());
+    GlobalLogger::Log("FirebaseManager OnMessageReceived : " +
+                      LogText::Outside(message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
 }

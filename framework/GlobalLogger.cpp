@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/Console.h"
+#include "engine/LogText.h"
 
 LogLevel GlobalLogger::Level = LogLevel::Log;
 
@@ -47,7 +48,9 @@ bool GlobalLogger::IsWritten(LogLevel kind) {
     return false;
 }
 
-void GlobalLogger::Emit(LogLevel kind, std::string_view message, const Color* color) {
+void GlobalLogger::Emit(LogLevel kind, std::string_view raw, const Color* color) {
+    // No line may move the terminal's cursor or colours, whatever text of others it carries.
+    const std::string message = LogText::EscapeLine(raw);
     std::string line(PrefixOf(kind));
     if (color != nullptr) {
         line += "<color=#";

@@ -87,14 +87,14 @@ void NotificationManager::Send(const std::string& title, const std::string& text
         GlobalLogger::DevLog("NotificationManager: " + std::string(idKey) + " not scheduled, its time has passed");
         return;
     }
+    // The reminder and its key are one record of the service, so no moment of a crash leaves two
+    // of a kind. The id in the stored settings is what an older version went by: cancelled with
+    // the old reminder, then kept up to date for callers that read it.
     auto& settings = StoredSettings::Shared();
-    int pendingId = settings.GetInt(idKey, missingId);
-    if (notifications->CheckScheduleStatus(pendingId) == NotificationStatus::Scheduled) {
-        notifications->CancelNotification(pendingId);
-    }
-    int id = notifications->SendNotification({title, text, smallIcon, largeIcon, fireTime}, kChannelId);
+    const int legacyId = settings.GetInt(idKey, missingId);
+    int id = notifications->ReplaceNotification(idKey, {title, text, smallIcon, largeIcon, fireTime}, kChannelId,
+                                                legacyId > 0 ? legacyId : 0);
     settings.SetInt(idKey, id);
-    // The id must survive a crash too, or the next start could not cancel this reminder.
     (void)settings.Save();
 }
 
@@ -102,6 +102,8 @@ void NotificationManager::OnNotificationReceived(const DeliveredNotification& no
     for (auto kind : {R::DayOne, R::DayThree, R::DaySeven}) {
         if (notification.id == StoredId(kind)) {
             SetStoredId(kind, -1);
+            // Saved at once like every other id write, so a crash does not bring the id back.
+            (void)StoredSettings::Shared().Save();
             break;
         }
     }

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/Console.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,6 +44,32 @@ fs::path HomeFolder() {
         return found->pw_dir;
     }
     return {};
+}
+
+// The data folder holds the session and the installation's key: it is the owner's alone. A
+// folder of ours that others may read is narrowed; one we cannot narrow (another user's), or
+// a folder shared on purpose (world-writable, such as /tmp), is refused rather than changed.
+bool KeepToOwner(const fs::path& folder, std::string* error) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        if (error) *error = "cannot look at " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if ((info.st_mode & 077) == 0) return true;
+    if (info.st_uid != ::geteuid()) {
+        if (error) *error = folder.string() + " belongs to another user and others can read it; give a folder of your own";
+        return false;
+    }
+    if ((info.st_mode & (S_IWOTH | S_ISVTX)) != 0) {
+        if (error) *error = folder.string() + " is shared with every user; give a folder of your own";
+        return false;
+    }
+    if (::chmod(folder.c_str(), info.st_mode & 07700) != 0) {
+        if (error) *error = "others can read " + folder.string() + " and it could not be changed: " + std::strerror(errno);
+        return false;
+    }
+    Console::Warning("Data folder: others could read " + folder.string() + "; it is now readable by its owner only");
+    return true;
 }
 
 }  // namespace
@@ -96,6 +124,6 @@ std::optional<fs::path> DataFolder::Ensure(std::string* error) {
         if (error) *error = "no data folder: HOME is not set and the account has no home folder";
         return std::nullopt;
     }
-    if (!Create(folder, error)) return std::nullopt;
+    if (!Create(folder, error) || !KeepToOwner(folder, error)) return std::nullopt;
     return folder;
 }

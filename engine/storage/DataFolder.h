@@ -18,8 +18,9 @@ public:
     // Where the folder is; empty when no home folder can be found at all. Creates nothing.
     [[nodiscard]] static std::filesystem::path Path();
 
-    // The folder, created (owner-only, 0700) when it is missing; nothing when it cannot be made,
-    // with `error` saying why.
+    // The folder, created (owner-only, 0700) when it is missing and made owner-only when others
+    // could read it; nothing when it cannot be made or is another user's or shared with every
+    // user (world-writable), with `error` saying why.
     [[nodiscard]] static std::optional<std::filesystem::path> Ensure(std::string* error = nullptr);
 
     // Creates `folder` and its parents; the last one owner-only. For callers with folders of

@@ -1,7 +1,7 @@
 #include "sdk/notifications/LocalNotifications.h"
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +16,23 @@ int64_t ToSeconds(std::chrono::system_clock::time_point t) {
 
 std::chrono::system_clock::time_point FromSeconds(int64_t s) {
     return std::chrono::system_clock::time_point(std::chrono::seconds(s));
+}
+
+// Fields of a file that anything may have happened to: a field of the wrong type reads as missing.
+int64_t NumberField(const nlohmann::json& item, const char* name, int64_t missing) {
+    const auto it = item.find(name);
+    if (it == item.end() || !it->is_number_integer()) return missing;
+    return it->get<int64_t>();
+}
+
+std::string TextField(const nlohmann::json& item, const char* name) {
+    const auto it = item.find(name);
+    return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int IdField(const nlohmann::json& item, const char* name, int missing) {
+    const int64_t value = NumberField(item, name, missing);
+    return value > 0 && value < std::numeric_limits<int>::max() ? static_cast<int>(value) : missing;
 }
 
 }  // namespace
@@ -37,9 +54,31 @@ void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
 
 int DesktopNotifications::SendNotification(const LocalNotification& notification, const std::string& channelId) {
     int id = nextId++;
-    pending.push_back({id, channelId, notification});
+    pending.push_back({id, channelId, notification, {}});
     Store();
     return id;
+}
+
+int DesktopNotifications::ReplaceNotification(std::string_view key, const LocalNotification& notification,
+                                              const std::string& channelId, int alsoCancel) {
+    int id = nextId++;
+    std::erase_if(pending, [&](const Pending& p) {
+        if (p.id == alsoCancel || (!key.empty() && p.key == key)) return true;
+        // Copies of this very notification that a version keeping its ids elsewhere could leave
+        // behind when it was stopped between its two writes.
+        return p.key.empty() && p.channel == channelId && p.notification.title == notification.title &&
+               p.notification.text == notification.text;
+    });
+    pending.push_back({id, channelId, notification, std::string(key)});
+    Store();
+    return id;
+}
+
+int DesktopNotifications::PendingIdOf(std::string_view key) const {
+    for (const auto& p : pending) {
+        if (!key.empty() && p.key == key) return p.id;
+    }
+    return -1;
 }
 
 NotificationStatus DesktopNotifications::CheckScheduleStatus(int id) const {
@@ -77,26 +116,34 @@ int DesktopNotifications::Poll() {
 }
 
 void DesktopNotifications::Load() {
-    if (file.empty() || !std::filesystem::exists(file)) return;
-    std::ifstream in(file);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (file.empty()) return;
+    AtomicFile::RemoveLeftovers(file);
+    const FileRead read = AtomicFile::Read(file);
+    if (read.state == FileRead::State::Missing) return;
+    auto doc = read.state == FileRead::State::Read ? nlohmann::json::parse(read.bytes, nullptr, false)
+                                                   : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
-        Console::Warning("notifications: " + file.string() + " cannot be read; starting with no pending reminders");
+        std::string error;
+        const auto aside = AtomicFile::MoveAside(file, "unreadable", &error);
+        Console::Warning("notifications: " + file.string() + " cannot be read" +
+                         (aside ? "; kept it as " + aside->string() : " (" + error + ")") +
+                         "; starting with no pending reminders");
         return;
     }
-    nextId = std::max(1, doc.value("next_id", 1));
+    nextId = IdField(doc, "next_id", 1);
     if (!doc.contains("pending") || !doc["pending"].is_array()) return;
     for (const auto& item : doc["pending"]) {
         if (!item.is_object()) continue;
         Pending p;
-        p.id = item.value("id", 0);
+        p.id = IdField(item, "id", 0);
         if (p.id <= 0) continue;
-        p.channel = item.value("channel", std::string());
-        p.notification.title = item.value("title", std::string());
-        p.notification.text = item.value("text", std::string());
-        p.notification.smallIcon = item.value("small_icon", std::string());
-        p.notification.largeIcon = item.value("large_icon", std::string());
-        p.notification.fireTime = FromSeconds(item.value("fire_time", int64_t{0}));
+        p.channel = TextField(item, "channel");
+        p.notification.title = TextField(item, "title");
+        p.notification.text = TextField(item, "text");
+        p.notification.smallIcon = TextField(item, "small_icon");
+        p.notification.largeIcon = TextField(item, "large_icon");
+        p.notification.fireTime = FromSeconds(NumberField(item, "fire_time", 0));
+        p.key = TextField(item, "key");
         nextId = std::max(nextId, p.id + 1);
         pending.push_back(std::move(p));
     }
@@ -108,13 +155,14 @@ void DesktopNotifications::Store() const {
     doc["next_id"] = nextId;
     doc["pending"] = nlohmann::json::array();
     for (const auto& p : pending) {
-        doc["pending"].push_back({{"id", p.id},
+        auto& item = doc["pending"].emplace_back(nlohmann::json{{"id", p.id},
                                   {"channel", p.channel},
                                   {"title", p.notification.title},
                                   {"text", p.notification.text},
                                   {"small_icon", p.notification.smallIcon},
                                   {"large_icon", p.notification.largeIcon},
                                   {"fire_time", ToSeconds(p.notification.fireTime)}});
+        if (!p.key.empty()) item["key"] = p.key;
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

@@ -6,12 +6,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <future>
 
 #include "engine/Application.h"
 
 namespace {
+
+using Outcome = SingleInstance::HandOffResult::Outcome;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -23,8 +27,36 @@ protected:
     }
     ~SingleInstanceTest() override { std::filesystem::remove_all(folder); }
     std::filesystem::path Socket() const { return folder / "links.sock"; }
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) loop.RunFrame();
+
+    std::unique_ptr<SingleInstance> Claim(const std::filesystem::path& where) {
+        auto claim = SingleInstance::ClaimFolder(where);
+        EXPECT_EQ(claim.outcome, SingleInstance::ClaimOutcome::Claimed) << claim.error;
+        EXPECT_EQ(claim.warning, "");
+        if (claim.instance) claim.instance->Attach(loop);
+        return std::move(claim.instance);
+    }
+    // The later start waits for the running game's answers, which come as its frames run.
+    SingleInstance::HandOffResult HandOff(const std::filesystem::path& where, std::vector<std::string> links) {
+        auto handed = std::async(std::launch::async, [&] { return SingleInstance::HandOff(where, links); });
+        while (handed.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) loop.RunFrame();
+        return handed.get();
+    }
+    // Sends bytes as a careless sender would and returns what the game answered.
+    std::string Raw(const std::string& bytes) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, Socket().c_str());
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        for (int i = 0; i < 3; ++i) loop.RunFrame();
+        ::shutdown(fd, SHUT_WR);
+        for (int i = 0; i < 3; ++i) loop.RunFrame();
+        std::string answers;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) answers.append(buffer, size_t(n));
+        ::close(fd);
+        return answers;
     }
 
     std::filesystem::path folder;
@@ -34,57 +66,67 @@ protected:
         Application::Shared().deepLinkActivated.Subscribe([this](const std::string& link) { received.push_back(link); });
 };
 
-TEST_F(SingleInstanceTest, ALaterStartHandsItsLinksToTheRunningGame) {
-    EXPECT_FALSE(SingleInstance::HandOff(Socket(), {"tarnopemtar://game?Tarnowix_DLT_300"})) << "nobody listens yet";
-    auto running = SingleInstance::Listen(loop, Socket());
+TEST_F(SingleInstanceTest, ALaterStartFindsTheRunningGameAndHandsItsLinksOver) {
+    EXPECT_EQ(SingleInstance::HandOff(folder, {"tarnopemtar://game?Tarnowix_DLT_300"}).outcome, Outcome::NoAnswer)
+        << "nobody runs yet";
+    {
+        std::ofstream stale(Socket());  // what a game that was killed leaves behind
+    }
+    auto running = Claim(folder);
     ASSERT_TRUE(running);
     EXPECT_EQ(std::filesystem::status(Socket()).permissions() & std::filesystem::perms::others_all,
               std::filesystem::perms::none);
+    EXPECT_EQ(SingleInstance::ClaimFolder(folder).outcome, SingleInstance::ClaimOutcome::AnotherGameRuns);
 
-    ASSERT_TRUE(SingleInstance::HandOff(Socket(), {"tarnopemtar://game?Tarnowix_DLT_300?tx=1",
-                                                   "tarnopemtar://game?Tarnowix_DLT_333"}));
-    RunFrames(3);
+    auto handed = HandOff(folder, {"tarnopemtar://game?Tarnowix_DLT_300?tx=1", "tarnopemtar://game?Tarnowix_DLT_333"});
+    EXPECT_EQ(handed.outcome, Outcome::Taken) << handed.error;
     EXPECT_EQ(received, (std::vector<std::string>{"tarnopemtar://game?Tarnowix_DLT_300?tx=1",
                                                   "tarnopemtar://game?Tarnowix_DLT_333"}));
     running.reset();
     EXPECT_FALSE(std::filesystem::exists(Socket()));
+    EXPECT_EQ(SingleInstance::ClaimFolder(folder).outcome, SingleInstance::ClaimOutcome::Claimed)
+        << "the folder is free once the game has ended";
 }
 
-TEST_F(SingleInstanceTest, OnlyOneGameListensAndAStaleSocketIsReplaced) {
-    {
-        std::ofstream stale(Socket());  // what a game that crashed could leave behind
-    }
-    auto first = SingleInstance::Listen(loop, Socket());
-    ASSERT_TRUE(first);
-    std::string error;
-    EXPECT_FALSE(SingleInstance::Listen(loop, Socket(), &error));
-    EXPECT_NE(error.find("another game"), std::string::npos) << error;
-}
+TEST_F(SingleInstanceTest, AFolderTooDeepForASocketPathStillHandsOver) {
+    auto deep = folder;
+    while (deep.string().size() < 2 * sizeof(sockaddr_un::sun_path)) deep /= "a-rather-long-folder-name";
+    std::filesystem::create_directories(deep);
+    const auto endpoint = SingleInstance::EndpointFor(deep);
+    EXPECT_TRUE(endpoint.file.empty());
+    EXPECT_FALSE(endpoint.abstractName.empty());
+    EXPECT_NE(endpoint.abstractName, SingleInstance::EndpointFor(deep / "other").abstractName);
 
-TEST_F(SingleInstanceTest, LinksThatCouldSplitOrFloodAreDropped) {
-    auto running = SingleInstance::Listen(loop, Socket());
+    auto running = Claim(deep);
     ASSERT_TRUE(running);
-    ASSERT_TRUE(SingleInstance::HandOff(Socket(), {"one\ntwo", std::string(SingleInstance::kMaxLinkBytes + 1, 'x'),
-                                                   "kept"}));
-    // A sender that ignores the rules: one endless line, then many links on one connection.
-    auto raw = [&](const std::string& bytes) {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, Socket().c_str());
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        RunFrames(3);
-        ::close(fd);
-    };
-    raw(std::string(3 * SingleInstance::kMaxLinkBytes, 'y'));
+    auto handed = HandOff(deep, {"tarnopemtar://game?Tarnowix_DLT_301"});
+    EXPECT_EQ(handed.outcome, Outcome::Taken) << handed.error;
+    EXPECT_EQ(received, (std::vector<std::string>{"tarnopemtar://game?Tarnowix_DLT_301"}));
+}
+
+TEST_F(SingleInstanceTest, RefusedLinksAreReportedToTheLaterStart) {
+    auto running = Claim(folder);
+    ASSERT_TRUE(running);
+    auto handed = HandOff(folder, {"one\ntwo", std::string(SingleInstance::kMaxLinkBytes + 1, 'x'), "kept"});
+    EXPECT_EQ(handed.outcome, Outcome::Refused);
+    ASSERT_EQ(handed.refusals.size(), 2u);
+    EXPECT_NE(handed.refusals[0].find("line break"), std::string::npos) << handed.refusals[0];
+    EXPECT_NE(handed.refusals[1].find("longer than 8192 bytes"), std::string::npos);
+    EXPECT_EQ(received, (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(SingleInstanceTest, ASenderThatIgnoresTheRulesIsAnsweredAndCutOff) {
+    auto running = Claim(folder);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(Raw(std::string(3 * SingleInstance::kMaxLinkBytes, 'y')), "refused: it is longer than 8192 bytes\n");
     std::string many;
     for (size_t i = 0; i < SingleInstance::kMaxLinksPerConnection + 5; ++i) many += "link" + std::to_string(i) + "\n";
-    raw(many);
-    RunFrames(3);
-    ASSERT_GE(received.size(), 1u);
-    EXPECT_EQ(received[0], "kept");
-    EXPECT_EQ(received.size(), 1 + SingleInstance::kMaxLinksPerConnection);
+    const std::string answers = Raw(many + "unended");
+    std::string expected;
+    for (size_t i = 0; i < SingleInstance::kMaxLinksPerConnection; ++i) expected += "ok\n";
+    EXPECT_EQ(answers, expected + "refused: more than 16 links at once\n");
+    EXPECT_EQ(received.size(), SingleInstance::kMaxLinksPerConnection);
+    EXPECT_EQ(Raw("last\nunended"), "ok\nrefused: it does not end with a line break\n");
 }
 
 }  // namespace

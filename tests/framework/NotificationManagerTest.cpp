@@ -49,6 +49,17 @@ TEST_F(NotificationManagerTest, EachKindKeepsOnePendingReminderAcrossResetsAndRe
     EXPECT_EQ(second.LastDayThreeNotificationID(), notifications->PendingNotifications()[0].id);
 }
 
+TEST_F(NotificationManagerTest, AnIdKeptByAnOlderVersionIsCancelledWithItsReminder) {
+    // The earlier layout: the reminder without a key, its id only in the stored settings.
+    const int old = notifications->SendNotification({"old", "day three, worded before", "", "", Clock::now() + 1h},
+                                                    NotificationManager::kChannelId);
+    NotificationManager::SetStoredId(NotificationManager::Reminder::DayThree, old);
+    NotificationManager manager;
+    manager.RegisterDayThreeNotification(Clock::now() + 72h);
+    ASSERT_EQ(PendingTitles(), (std::vector<std::string>{"هی، هنوز اینجا هستی؟ 🎮"}));
+    EXPECT_EQ(notifications->PendingIdOf("DAY_3_NOTIFICATION"), manager.LastDayThreeNotificationID());
+}
+
 TEST_F(NotificationManagerTest, RemindersForAMomentAlreadyGoneAreNotScheduled) {
     struct Case {
         const char* name;
@@ -94,6 +105,7 @@ TEST_F(NotificationManagerTest, AReminderThatComesDueForgetsItsIdAndIsAnnounced)
     now += 169h;
     EXPECT_EQ(notifications->Poll(), 2);
     EXPECT_EQ(manager.LastDaySevenNotificationID(), -1);
+    EXPECT_FALSE(StoredSettings::Shared().HasUnsavedChanges()) << "the forgotten id is saved at once";
     // Only the re-engagement ids are forgotten.
     EXPECT_EQ(NotificationManager::StoredId(NotificationManager::Reminder::LuckyWheel), luckyWheel);
     EXPECT_EQ(announced.size(), 2u);

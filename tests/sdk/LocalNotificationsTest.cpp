@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/storage/AtomicFile.h"
 #include "tests/sdk/TempFolder.h"
 
 namespace {
@@ -59,6 +60,61 @@ TEST_F(NotificationsFixture, ACorruptFileStartsEmpty) {
     auto notifications = Make();
     EXPECT_TRUE(notifications.PendingNotifications().empty());
     EXPECT_GT(notifications.SendNotification(At(std::chrono::seconds(1)), "channel_id"), 0);
+}
+
+TEST_F(NotificationsFixture, AKeyedReminderReplacesItsKindInOneWriteWhateverMomentACrashComes) {
+    for (auto step : {ReplaceStep::TemporaryWritten, ReplaceStep::BackupMade, ReplaceStep::Renamed}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        std::filesystem::remove(File());
+        {
+            auto first = Make();
+            first.ReplaceNotification("DAY_3", At(std::chrono::hours(72), "day three"), "channel_id", 0);
+        }
+        {
+            auto crashing = Make();
+            auto previous = AtomicFile::SetStepHookForTests([step](ReplaceStep at, const auto&) { return at == step; });
+            crashing.ReplaceNotification("DAY_3", At(std::chrono::hours(73), "day three"), "channel_id", 0);
+            AtomicFile::SetStepHookForTests(std::move(previous));
+        }
+        auto next = Make();
+        ASSERT_EQ(next.PendingNotifications().size(), 1u);
+        const int id = next.ReplaceNotification("DAY_3", At(std::chrono::hours(74), "day three"), "channel_id", 0);
+        ASSERT_EQ(next.PendingNotifications().size(), 1u);
+        EXPECT_EQ(next.PendingIdOf("DAY_3"), id);
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+TEST_F(NotificationsFixture, AnOlderFileWithoutKeysIsTakenOverWithoutLosingOrDoublingReminders) {
+    // What the earlier layout left after kills: three copies of one reminder, ids kept elsewhere.
+    std::ofstream(File()) << R"({"next_id": 9, "pending": [
+        {"id": 4, "channel": "channel_id", "title": "day three", "text": "text", "fire_time": 5000000},
+        {"id": 5, "channel": "channel_id", "title": "day three", "text": "text", "fire_time": 5000001},
+        {"id": 6, "channel": "channel_id", "title": "day seven", "text": "text", "fire_time": 5000002},
+        {"id": 7, "channel": "channel_id", "title": "day three", "text": "text", "fire_time": "soon"},
+        {"id": "8", "channel": 3}]})";
+    auto notifications = Make();
+    ASSERT_EQ(notifications.PendingNotifications().size(), 4u) << "a field of the wrong type reads as missing";
+    EXPECT_EQ(notifications.PendingIdOf("DAY_3"), -1);
+    const int id = notifications.ReplaceNotification("DAY_3", At(std::chrono::hours(72), "day three"), "channel_id", 4);
+    EXPECT_GT(id, 8);
+    ASSERT_EQ(notifications.PendingNotifications().size(), 2u);
+    EXPECT_EQ(notifications.PendingNotifications()[0].notification.title, "day seven") << "other reminders stay";
+    EXPECT_EQ(notifications.PendingIdOf("DAY_3"), id);
+    EXPECT_EQ(Make().PendingIdOf("DAY_3"), id) << "the key is kept with the reminder";
+}
+
+TEST_F(NotificationsFixture, AnUnreadableFileIsSetAside) {
+    std::ofstream(File()) << "{\"next_id\": 3, \"pending\": [";
+    auto notifications = Make();
+    EXPECT_TRUE(notifications.PendingNotifications().empty());
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+        aside += entry.path().filename().string().starts_with("notifications.json.unreadable-");
+    }
+    EXPECT_EQ(aside, 1);
 }
 
 }  // namespace
