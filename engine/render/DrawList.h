@@ -36,12 +36,14 @@ struct DrawFill {
     float amount = 1;  // 0..1
     int origin = 0;
     bool clockwise = true;  // radial only
+    friend bool operator==(const DrawFill&, const DrawFill&) = default;
 };
 
 // Edges in image pixels, for nine-slice images (corners kept, edges and centre stretched).
 struct DrawBorder {
     float left = 0, top = 0, right = 0, bottom = 0;
     constexpr bool Empty() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+    friend constexpr bool operator==(const DrawBorder&, const DrawBorder&) = default;
 };
 
 // An image, or part of one. `image` is a PNG file path as the asset catalogue resolved it; the
@@ -57,6 +59,7 @@ struct DrawSprite {
     DrawBorder slice;      // nine-slice borders; empty: stretched as a whole
     float sliceScale = 1;  // screen pixels per image pixel for the borders
     DrawFill fill;
+    friend bool operator==(const DrawSprite&, const DrawSprite&) = default;
 };
 
 // A solid rectangle, optionally with rounded corners (radius in canvas pixels).
@@ -65,6 +68,7 @@ struct DrawSolidRect {
     Color color = Color::White();
     float cornerRadius = 0;
     DrawFill fill;
+    friend bool operator==(const DrawSolidRect&, const DrawSolidRect&) = default;
 };
 
 // A straight line with square ends.
@@ -72,6 +76,7 @@ struct DrawLine {
     DrawPoint from, to;
     float width = 1;
     Color color = Color::White();
+    friend bool operator==(const DrawLine&, const DrawLine&) = default;
 };
 
 enum class TextHAlign { Left, Center, Right };
@@ -108,13 +113,17 @@ struct DrawText {
     TextVAlign vAlign = TextVAlign::Middle;
     bool wrap = true;  // break lines to rect.width; otherwise only at '\n'
     TextEffect effect;
+    friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 // Clips everything up to the matching PopClip to `rect` (intersected with the clip around it).
 struct DrawPushClip {
     DrawRect rect;
+    friend bool operator==(const DrawPushClip&, const DrawPushClip&) = default;
 };
-struct DrawPopClip {};
+struct DrawPopClip {
+    friend bool operator==(const DrawPopClip&, const DrawPopClip&) = default;
+};
 
 using DrawCommand = std::variant<DrawSprite, DrawSolidRect, DrawLine, DrawText, DrawPushClip, DrawPopClip>;
 
@@ -136,6 +145,8 @@ public:
     bool Empty() const { return commands.empty(); }
     void Clear() { commands.clear(); }
     void Reserve(size_t count) { commands.reserve(count); }
+    // The same picture: every command and the canvas alike (a backend skips drawing it again).
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 
 private:
     std::vector<DrawCommand> commands;

@@ -124,6 +124,10 @@ void SdlBackend::SetDrawListSource(std::function<void(DrawList&)> source) { draw
 void SdlBackend::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+            event.type == SDL_RENDER_DEVICE_RESET) {
+            redrawNeeded = true;
+        }
         ApplyWindowState(event);
         for (auto& input : mapper.Map(event)) Input::PushEvent(std::move(input));
     }
@@ -164,13 +168,20 @@ void SdlBackend::ApplyScreenSleep() {
 }
 
 void SdlBackend::DrawFrame() {
-    drawList.Clear();
-    drawList.canvasWidth = DrawList::ReferenceWidth;
-    drawList.canvasHeight = DrawList::ReferenceHeight;
-    drawList.clearColor = Color::Black();
-    if (drawListSource) drawListSource(drawList);
+    nextList.Clear();
+    nextList.canvasWidth = DrawList::ReferenceWidth;
+    nextList.canvasHeight = DrawList::ReferenceHeight;
+    nextList.clearColor = Color::Black();
+    if (drawListSource) drawListSource(nextList);
+    // A window keeps what it shows: a frame whose draw list is the one on screen is not drawn
+    // or presented again (a still screen costs next to nothing), unless the window was exposed,
+    // resized or lost its renderer's contents. The loop's frame pacing is unchanged.
+    if (window && frameDrawn && !redrawNeeded && nextList == drawList) return;
+    std::swap(nextList, drawList);
+    redrawNeeded = false;
     renderer->Draw(drawList);
     frameDrawn = true;
+    ++framesPresented;
     if (window) {
         // A window's back buffer is gone once presented: keep the frame if it will be written.
         if (!options.screenshotPath.empty()) lastFrame.reset(renderer->ReadPixels());

@@ -52,8 +52,11 @@ public:
     // Fills the frame's draw list (handed over cleared) in each Draw phase.
     void SetDrawListSource(std::function<void(DrawList&)> source);
 
-    // Draws one frame now, as the Draw phase does.
+    // Builds the frame's draw list and draws it, as the Draw phase does. A window draws and
+    // presents only when the list differs from the one on screen (or the window needs it).
     void DrawFrame();
+    // Frames drawn so far (a window counts only those it presented).
+    [[nodiscard]] uint64_t FramesPresented() const { return framesPresented; }
     // Writes the last frame drawn to a PNG file; false, with a log line, when it cannot.
     [[nodiscard]] bool WriteScreenshot(const std::string& path);
     // Writes the screenshot the options ask for (once); true when there was none to write.
@@ -98,10 +101,13 @@ private:
     std::unique_ptr<AudioBackend> audio;
     std::unique_ptr<AudioBackendInstallation> audioInstallation;
     SdlEventMapper mapper;
-    DrawList drawList;
+    DrawList drawList;  // the frame on screen
+    DrawList nextList;  // the frame being built
     std::function<void(DrawList&)> drawListSource;
     std::unique_ptr<SDL_Surface, SurfaceCloser> lastFrame;  // windowed: kept for the screenshot
     bool frameDrawn = false;
+    bool redrawNeeded = true;
+    uint64_t framesPresented = 0;
     bool finished = false;
     bool screenSaverDisabled = false;
     LoopHook inputHook;

@@ -177,3 +177,33 @@ TEST(SdlBackendTest, MinimisingPausesAndRestoringResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window showing a still screen draws it once: frames whose draw list is the one on screen
+// are neither drawn nor presented, until the picture changes or the window is exposed.
+TEST(SdlBackendTest, AStillScreenIsPresentedOnlyWhenItsPictureChanges) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    SdlBackendOptions options;
+    options.audio = false;
+    auto created = SdlBackend::Create(loop, options);
+    ASSERT_TRUE(created.backend) << created.error;
+    SdlBackend& backend = *created.backend;
+    float x = 10;
+    backend.SetDrawListSource([&](DrawList& list) { list.Add(DrawSolidRect{{x, 20, 100, 100}, Color::White()}); });
+    auto framesAfter = [&](int count) {
+        const auto before = backend.FramesPresented();
+        for (int i = 0; i < count; ++i) loop.RunFrame();
+        return backend.FramesPresented() - before;
+    };
+    EXPECT_EQ(framesAfter(30), 1u);
+    x = 11;  // something moves
+    EXPECT_EQ(framesAfter(30), 1u);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    EXPECT_EQ(framesAfter(30), 1u);
+}
+
+}  // namespace
