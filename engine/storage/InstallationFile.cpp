@@ -33,6 +33,8 @@ void KeepToOwner(const fs::path& file, const InstallationFileRules& rules) {
 }  // namespace
 
 std::optional<std::string> LoadOrCreateInstallationFile(const fs::path& file, const InstallationFileRules& rules) {
+    // A start that was stopped while making the file leaves its temporary behind.
+    AtomicFile::RemoveLeftovers(file);
     // Two rounds: when another process creates the file between our read and our create, the
     // second round reads theirs.
     for (int round = 0; round < 2; ++round) {
