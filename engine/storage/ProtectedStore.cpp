@@ -68,7 +68,7 @@ ProtectedStore& ProtectedStore::Shared() {
 void ProtectedStore::ResetShared() { SharedSlot().reset(); }
 
 ProtectedStore::ProtectedStore(fs::path valuesFile, fs::path keyFile)
-    : sealed(std::move(valuesFile)), key(LoadKey(keyFile)) {}
+    : sealed(std::move(valuesFile), "Protected store"), key(LoadKey(keyFile)) {}
 
 std::optional<std::string> ProtectedStore::Open(std::string_view name) const {
     if (!sealed.HasKey(name)) return std::nullopt;

@@ -3,7 +3,8 @@
 // is sealed with AES-256-GCM under a key made once per installation and kept, owner-only, in the
 // data folder; the sealed values live in a stored-settings file of their own. A value that fails
 // to open (changed on disk, moved under another name, or sealed under a key since replaced)
-// reads as missing, with an error line in the console.
+// reads as missing, with an error line in the console. Like the stored settings, the file keeps a
+// backup one save back (protected.json.bak), so a damaged file does not lose the session.
 //
 // Like StoredSettings: Set* changes memory (sealed at once), Save writes.
 #include <filesystem>

@@ -26,8 +26,8 @@ const T* Find(const StoredValues& values, std::string_view key) {
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-void LogSkipped(const fs::path& file, const std::vector<std::string>& skipped) {
-    for (const auto& why : skipped) Console::Warning("Stored settings: left out of " + file.string() + ", " + why);
+void LogSkipped(const std::string& name, const fs::path& file, const std::vector<std::string>& skipped) {
+    for (const auto& why : skipped) Console::Warning(name + ": left out of " + file.string() + ", " + why);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ StoredSettings& StoredSettings::Shared() {
 
 void StoredSettings::ResetShared() { SharedSlot().reset(); }
 
-StoredSettings::StoredSettings(fs::path fileIn) : file(std::move(fileIn)) {
+StoredSettings::StoredSettings(fs::path fileIn, std::string nameIn) : file(std::move(fileIn)), name(std::move(nameIn)) {
     if (!file.empty()) Load();
 }
 
@@ -60,7 +60,7 @@ void StoredSettings::Load() {
     if (read.state == FileRead::State::Read) {
         if (auto decoded = detail::DecodeSettings(read.bytes, &why)) {
             values = std::move(decoded->values);
-            LogSkipped(file, decoded->skipped);
+            LogSkipped(name, file, decoded->skipped);
             return;
         }
     }
@@ -69,11 +69,11 @@ void StoredSettings::Load() {
     const auto aside = AtomicFile::MoveAside(file, kAsideTag, &moveError);
     if (!aside) {
         saveRefusedBecause = "the unreadable " + file.string() + " could not be moved aside (" + moveError + ")";
-        Console::Error("Stored settings: could not read " + file.string() + " (" + why + "), and " + moveError +
+        Console::Error(name + ": could not read " + file.string() + " (" + why + "), and " + moveError +
                        "; starting empty and not saving over it");
         return;
     }
-    Console::Error("Stored settings: could not read " + file.string() + " (" + why + "); kept it as " +
+    Console::Error(name + ": could not read " + file.string() + " (" + why + "); kept it as " +
                    aside->string() + " and starting " +
                    (RestoreFromBackup() ? "from the backup " + BackupOf(file).string() : std::string("empty")));
 }
@@ -81,11 +81,19 @@ void StoredSettings::Load() {
 bool StoredSettings::RestoreFromBackup() {
     const fs::path backup = BackupOf(file);
     const FileRead read = AtomicFile::Read(backup);
-    if (read.state != FileRead::State::Read) return false;
-    auto decoded = detail::DecodeSettings(read.bytes, nullptr);
-    if (!decoded) return false;
+    if (read.state == FileRead::State::Missing) return false;
+    std::string why = read.error;
+    auto decoded = read.state == FileRead::State::Read ? detail::DecodeSettings(read.bytes, &why) : std::nullopt;
+    if (!decoded) {
+        // Kept for a look later: the next save would otherwise link the new file over it.
+        std::string moveError;
+        const auto aside = AtomicFile::MoveAside(backup, kAsideTag, &moveError);
+        Console::Error(name + ": the backup " + backup.string() + " cannot be read either (" + why + "); " +
+                       (aside ? "kept it as " + aside->string() : moveError));
+        return false;
+    }
     values = std::move(decoded->values);
-    LogSkipped(backup, decoded->skipped);
+    LogSkipped(name, backup, decoded->skipped);
     // Put the recovered values back in place now: with the main file gone, a run that ended
     // before its next save would otherwise start empty.
     dirty = true;
@@ -161,7 +169,7 @@ FileStatus StoredSettings::Save() {
         status = AtomicFile::Replace(file, detail::EncodeSettings(values), BackupOf(file));
     }
     if (!status) {
-        Console::Error("Stored settings: not saved, " + status.error);
+        Console::Error(name + ": not saved, " + status.error);
         return status;
     }
     dirty = false;

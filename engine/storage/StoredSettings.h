@@ -7,8 +7,9 @@
 // another type than it was stored with gives the default.
 //
 // A file that cannot be read is moved aside with an error line in the console and the store
-// starts empty, or from the backup one save back when that one is whole; no bytes in the file
-// can make loading fail.
+// starts empty, or from the backup one save back when that one is whole; a backup that cannot
+// be read either is moved aside too, so no later save replaces it. No bytes in the file can
+// make loading fail.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,8 +26,9 @@ public:
     // folder as it is then. For tests, and for the app after it changes the data folder.
     static void ResetShared();
 
-    // Loads `file` when it exists. An empty path gives a store that lives in memory only.
-    explicit StoredSettings(std::filesystem::path file);
+    // Loads `file` when it exists. An empty path gives a store that lives in memory only. `name`
+    // says which store this is in its log lines ("Stored settings", "Protected store").
+    explicit StoredSettings(std::filesystem::path file, std::string name = "Stored settings");
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
@@ -60,6 +62,7 @@ private:
     [[nodiscard]] bool RestoreFromBackup();
 
     std::filesystem::path file;
+    std::string name;
     StoredValues values;
     bool dirty = false;
     // Set when a damaged file could not be moved aside: saving would then destroy it.

@@ -54,6 +54,21 @@ TEST_F(ProtectedFixture, RoundTripsAcrossInstancesAndNeverStoresTheClearText) {
     }
 }
 
+TEST_F(ProtectedFixture, ADamagedFileKeepsTheSessionFromTheSaveBefore) {
+    {
+        auto store = Open();
+        store->SetString("K_NakamaSession", kSession);
+        ASSERT_TRUE(store->Save());
+        store->SetString("other", "value");
+        ASSERT_TRUE(store->Save());
+    }
+    WriteAll(Values(), "{\"format\":1,\"entr");
+    ConsoleCapture console;
+    EXPECT_EQ(Open()->GetString("K_NakamaSession"), kSession);
+    EXPECT_TRUE(console.Contains("Protected store: could not read")) << "the message names its store";
+    EXPECT_FALSE(console.Contains("Stored settings"));
+}
+
 TEST_F(ProtectedFixture, TheKeyFileIsOwnerOnlyAndLooseModesAreTightened) {
     { (void)Open(); }
     struct stat info {};

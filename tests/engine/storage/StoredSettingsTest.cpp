@@ -292,6 +292,29 @@ TEST_F(SettingsFixture, ADamagedFileIsRecoveredFromTheSaveBefore) {
     EXPECT_FALSE(console.Contains("could not read"));
 }
 
+TEST_F(SettingsFixture, ADamagedBackupIsSetAsideNotSavedOver) {
+    {
+        auto store = Open();
+        store->SetInt("coins", 10);
+        ASSERT_TRUE(store->Save());
+        store->SetInt("coins", 20);
+        ASSERT_TRUE(store->Save());
+    }
+    WriteAll(File(), "{\"format\":1,\"entr");
+    WriteAll(StoredSettings::BackupOf(File()), "{\"format\":1,\"ent");
+    ConsoleCapture console;
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 0);
+    EXPECT_TRUE(console.Contains("Stored settings: the backup")) << "the message names its store";
+    store->SetInt("coins", 30);
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(store->Save());
+    // Both damaged files are kept for a look later, whatever the saves after them did.
+    const auto others = OtherFiles();
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(ReadAll(folder / others[0]).size() + ReadAll(folder / others[1]).size(), 33u);
+}
+
 TEST_F(SettingsFixture, UnusableEntriesAreLeftOutAndTheRestKept) {
     struct Case {
         const char* name;
