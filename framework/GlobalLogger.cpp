@@ -49,8 +49,10 @@ bool GlobalLogger::IsWritten(LogLevel kind) {
 }
 
 void GlobalLogger::Emit(LogLevel kind, std::string_view raw, const Color* color) {
-    // No line may move the terminal's cursor or colours, whatever text of others it carries.
-    const std::string message = LogText::EscapeLine(raw);
+    // No line may move the terminal's cursor or colours, whatever text of others it carries, nor
+    // flood the log: a line is cut at kMaxLineBytes.
+    std::string message = LogText::EscapeLine(raw.substr(0, kMaxLineBytes));
+    if (raw.size() > kMaxLineBytes) message += "...(" + std::to_string(raw.size() - kMaxLineBytes) + " more bytes)";
     std::string line(PrefixOf(kind));
     if (color != nullptr) {
         line += "<color=#";

@@ -37,6 +37,9 @@ std::string ToLogText(const T& value) {
 
 class GlobalLogger {
 public:
+    // The longest line written; the rest of a longer one is left out, with its length.
+    static constexpr size_t kMaxLineBytes = 16384;
+
     // Starts at Log so that everything before the build configuration is applied is written.
     static LogLevel Level;
 

@@ -80,6 +80,11 @@ TEST_F(GlobalLoggerTest, MessageShapes) {
          "[DevLog] :: <color=#00FF00FF> 7 </color> "},
         {"black error", [] { GlobalLogger::LogError("e", Color::Black()); },
          "[Error] :: <color=#000000FF> e </color> "},
+        {"a terminal escape someone sent is shown, not obeyed",
+         [] { GlobalLogger::Log("name: \x1b[2J\x1b]0;title\x07\nnext line"); },
+         "[Log] :: name: \\x1b[2J\\x1b]0;title\\x07\nnext line"},
+        {"a line is cut at its bound", [] { GlobalLogger::Log(std::string(GlobalLogger::kMaxLineBytes + 10, 'z')); },
+         "[Log] :: " + std::string(GlobalLogger::kMaxLineBytes, 'z') + "...(10 more bytes)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
