@@ -1,6 +1,9 @@
 #include "engine/Console.h"
 
 #include <cstdio>
+#include <string>
+
+#include "engine/LogText.h"
 
 namespace {
 
@@ -27,7 +30,10 @@ void Console::Write(ConsoleChannel channel, std::string_view line) {
         sink(channel, line);
         return;
     }
-    std::fprintf(stderr, "%s: %.*s\n", ChannelName(channel), static_cast<int>(line.size()), line.data());
+    // Lines may carry text from outside (server messages, links): the terminal shows their
+    // control characters, it does not obey them.
+    const std::string shown = LogText::EscapeLine(line);
+    std::fprintf(stderr, "%s: %.*s\n", ChannelName(channel), static_cast<int>(shown.size()), shown.data());
 }
 
 Console::Sink Console::SetSink(Sink sink) {
