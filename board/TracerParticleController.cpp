@@ -91,7 +91,9 @@ void TracerParticleController::PlayTailParticles(PlayerID seat, const Vector3& s
     }
     if (explosionParticle) explosionParticle->GetGameObject().SetPosition(endPoint);
     const bool evenDraw = Random::Shared().Range(0, 100) % 2 == 0;
-    flight.emplace();
+    // Assigned rather than emplaced: clang 14 takes a nested aggregate with member initializers
+    // for one without a default constructor (the fuzz build is made with clang).
+    flight = Flight{};
     flight->points = BuildControlPoints(*camera, startPoint, endPoint, evenDraw, xfactor, factorLerp);
     flight->onArrival = std::move(onArrival);
     if (trailParticle) trailParticle->Play();
