@@ -125,17 +125,20 @@ function(pemtar_benchmark name)
   endif()
 endfunction()
 
-# pemtar_fuzz(NAME SOURCES ... DEPS ... [SEEDS file-or-folder ...]) : a target defining
-# LLVMFuzzerTestOneInput, its seed corpus in fuzz/corpus/NAME (plus the SEEDS: real samples kept
-# elsewhere in the tree, such as test fixtures or data assets). With PEMTAR_LIBFUZZER (clang) it
+# pemtar_fuzz(NAME SOURCES ... DEPS ... [SEEDS file-or-folder ...] [OPTIONS -flag=value ...]) : a
+# target defining LLVMFuzzerTestOneInput, its seed corpus in fuzz/corpus/NAME (plus the SEEDS:
+# real samples kept elsewhere in the tree, such as test fixtures or data assets). OPTIONS are
+# libFuzzer flags for its runs (such as -max_len for a decoder whose real inputs are short). With PEMTAR_LIBFUZZER (clang) it
 # is a libFuzzer binary that scripts/fuzz runs; otherwise it links a small driver that replays
 # the seeds and a bounded number of generated inputs under ctest.
 function(pemtar_fuzz name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SEEDS;OPTIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} pemtar_warnings pemtar_sanitize)
   pemtar_coroutine_units_without_function_check(${name})
+  list(JOIN ARG_OPTIONS "\n" option_lines)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${name}.options "${option_lines}\n")
   set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   foreach(seed IN LISTS ARG_SEEDS)
     if(IS_ABSOLUTE "${seed}")
