@@ -23,6 +23,8 @@
 #include "board/DotPresenter.h"
 #include "board/GameCosmeticManager.h"
 #include "board/Grid.h"
+#include "board/GameFinishState.h"
+#include "board/LineData.h"
 #include "board/LineModel.h"
 #include "board/LinePresenter.h"
 #include "board/PemtarPresenterConfigScriptableObject.h"
@@ -43,13 +45,18 @@ class PemtarPresenter final : public Component {
 public:
     using SpriteList = std::vector<std::shared_ptr<const Sprite>>;
     using LineKey = std::tuple<bool, int32_t, int32_t>;  // (horizontal, x, y)
-    using PickAction = std::function<void(PlayerID, DoneActionType, std::optional<LineModel>)>;
+    // What a game screen arms for a turn: (seat, how the pick ended, the line or none).
+    using DoneAction = std::function<void(PlayerID, DoneActionType, std::optional<LineModel>)>;
+    // The armed pick; true when the line was handed on to the screen.
+    using PickAction = std::function<bool(PlayerID, DoneActionType, std::optional<LineModel>)>;
 
     static constexpr double LineGrowDuration = 0.2;
     static constexpr double BoxFillDelay = 0.01;
     static constexpr double BadgeStepDuration = 0.15;
     static constexpr const char* DefaultBadgeName = "cosmetic_badge_default";
     static constexpr int DefaultBadgeSortingOrder = -5;
+    static constexpr double DragLineResetDelay = 0.2;
+    static constexpr const char* TickSound = "MATCH-TIMER-TICTIC";
 
     // ---- editor-set (the board template's builder sets these; the code only reads them) ------
     SpriteRenderer* boardSpriteRenderer = nullptr;
@@ -127,6 +134,24 @@ public:
     void OnShowHint(PlayerID seat, LineModel line);
     void TryDestroyHintLine();
 
+    // ---- input (PemtarPresenterInput.cpp) -----------------------------------------------------
+    // Arms the pick for a turn played on the phone: a line of `freeLines` ends the wait, and so
+    // does the turn's time running out.
+    void OnWaitForSelectOffline(PlayerID seat, DoneAction done, std::vector<LineModel> freeLines, float turnSeconds);
+    // Arms the pick for a turn of a match; only the own seat's turn hands a line on, at most one
+    // per wait, and only one the wait's grids show free.
+    void OnWaitForSelectOnline(PlayerID seat, PlayerID ownSeat, DoneAction done, LineDataGrid horizontalLines,
+                               LineDataGrid verticalLines, float turnSeconds);
+    // The frame's touches: taps on line targets and drags from dot to dot.
+    void HandleTouches();
+
+    // ---- turn banner, clocks and the end (PemtarPresenterTurn.cpp) ---------------------------
+    void OnStartGame(PlayerID seat);
+    void OnTurnChanged(PlayerID seat);
+    void OnShowFold(PlayerID seat);
+    void OnFinishGame(GameFinishState state, std::function<void()> done = {});
+    [[nodiscard]] static const char* TurnText(PlayerID seat);
+
     // ---- what drawing is made of (public for the screens' tests and tools) ---------------------
     [[nodiscard]] static std::string SeatLineKey(std::string_view seatName, bool horizontal, bool fromLeftOrBottom);
     // A copy of `picture` anchored at (px, py): fractions of its width and height.
@@ -140,9 +165,19 @@ public:
     [[nodiscard]] LinePresenter* LineView(bool horizontal, int32_t x, int32_t y) const;
 
 protected:
+    void OnUpdate() override;
     void OnDestroyed() override;
 
 private:
+    struct Wait;
+    void UseSeatArrow(PlayerID seat);
+    void StartDrag(DotPresenter& dot);
+    void DragStep(const Vector3& touchPoint, bool ended);
+    void EndDrag();
+    void SetDragEnd(const Vector3& point);
+    [[nodiscard]] bool Pick(PlayerID seat, DoneActionType type, std::optional<LineModel> line);
+    void RefuseLine(const LineModel& line);
+
     void GenerateDotsAndLineTargets();
     void FitBoardPicture();
     void CreateLineTarget(GameObject& a, GameObject& b, LineModel line);
