@@ -9,6 +9,7 @@
 #include "board/DotPresenter.h"
 #include "board/LinePresenter.h"
 #include "board/PemtarPresenter.h"
+#include "board/SeatTemplates.h"
 #include "board/TracerParticleController.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/LineRenderer.h"
@@ -251,4 +252,5 @@ void RegisterBoardTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(BoardTemplateKeys::Box, [](GameObject& root) { BuildBox(root); });
     catalogue.RegisterTemplate(BoardTemplateKeys::Badge, [](GameObject& root) { BuildBadge(root); });
     catalogue.RegisterTemplate(BoardTemplateKeys::HintLine, [](GameObject& root) { BuildHintLine(root); });
+    RegisterSeatTemplates(catalogue);
 }

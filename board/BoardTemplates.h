@@ -1,6 +1,7 @@
 #pragma once
 // The board's templates in the asset catalogue: the board view itself ("PemtarPresenter") and
-// the pieces it makes (dots, drawn lines, line touch targets, box fills, badges, hint lines).
+// the pieces it makes (dots, drawn lines, line touch targets, box fills, badges, hint lines),
+// and the seat pieces (SeatTemplates.h).
 #include "engine/assets/AssetCatalogue.h"
 
 namespace BoardTemplateKeys {

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "board/DotPresenter.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/input/Input.h"
-#include "framework/AudioManager.h"
+#include "support/BoardAudio.h"
 #include "support/BoardViewWorld.h"
 
 namespace {
@@ -44,9 +42,6 @@ std::vector<LineModel> AllLines() {
 class BoardInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        audioInstallation = std::make_unique<AudioBackendInstallation>(audio, &world.loop);
-        audioManager = AudioManager::Create(sounds);
-        ASSERT_NE(audioManager, nullptr);
         world.Build(2);
         world.Frame();
     }
@@ -92,18 +87,12 @@ protected:
             picks.push_back({seat, type, line});
         };
     }
-    int Ticks() const {
-        int count = 0;
-        for (const auto& played : audio.History()) count += played.clip.find("TICTIC") != std::string::npos;
-        return count;
-    }
+    int Ticks() const { return audio.Plays("TICTIC"); }
 
     AssetCatalogue sounds{AssetCatalogue::DefaultRoot()};
     BoardViewWorld world;
     InputSystem input{&world.loop};
-    NullAudioBackend audio;
-    std::unique_ptr<AudioBackendInstallation> audioInstallation;
-    AudioManager* audioManager = nullptr;
+    BoardAudio audio{sounds, world.loop};
     std::vector<Done> picks;
 };
 
@@ -240,7 +229,7 @@ TEST_F(BoardInputTest, OfflineClockTicksAtHalfTimeForTheOwnSeatOnlyAndEndsTheTur
     EXPECT_EQ(picks[0].seat, kRed);
     EXPECT_EQ(picks[0].type, DoneActionType::TimerFinished);
     EXPECT_FALSE(picks[0].line);
-    EXPECT_FALSE(audioManager->IsSoundPlaying(PemtarPresenter::TickSound));
+    EXPECT_FALSE(audio.IsPlaying(PemtarPresenter::TickSound));
 
     ArmOffline(kBlue);
     world.Step(15.1);

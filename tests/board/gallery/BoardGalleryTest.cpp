@@ -9,9 +9,11 @@
 
 #include "board/AvatarData.h"
 #include "board/BoardTemplates.h"
+#include "board/FoldPathController.h"
 #include "board/GameController.h"
 #include "board/GameCosmeticManager.h"
 #include "board/PemtarPresenter.h"
+#include "board/SeatTemplates.h"
 #include "engine/Console.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -164,6 +166,63 @@ TEST_F(BoardGallery, FullBoardAtTheEnd) {
     Play(144, 11, 2, 80);
     Step(1.5);
     Shoot("board_full_2p");
+}
+
+TEST_F(BoardGallery, TheOwnTurnBannerWithADragLine) {
+    Board(2);
+    Play(20, 3, 2, 60);
+    board->OnTurnChanged(PlayerID::Player_One);
+    board->OnWaitForSelectOffline(PlayerID::Player_One, {}, freeLines, 15);
+    board->startPoint = board->DotPosition(4, 4);
+    board->lineRenderer->SetPositionCount(2);
+    board->lineRenderer->SetPosition(0, board->startPoint);
+    board->lineRenderer->SetPosition(1, board->DotPosition(5, 4));
+    board->lineRenderer->SetEnabled(true);
+    Step(0.4);
+    Shoot("board_own_turn_banner_2p");
+}
+
+TEST_F(BoardGallery, TheOtherSeatsTurnBanner) {
+    Board(4);
+    Play(30, 9, 4, 60);
+    board->OnTurnChanged(PlayerID::Player_Three);
+    Step(0.3);
+    Shoot("board_other_turn_banner_4p");
+}
+
+TEST_F(BoardGallery, TheWinEffectOverAFinishedBoard) {
+    Board(2);
+    Play(144, 11, 2, 80);
+    board->OnFinishGame(GameFinishState::Winner);
+    Step(1.2);
+    Shoot("board_finish_win_2p");
+}
+
+TEST_F(BoardGallery, TheLoseAndDrawEndsLeaveTheBoardAsItIs) {
+    for (auto [state, name] : {std::pair{GameFinishState::Looser, "board_finish_lose_2p"},
+                               std::pair{GameFinishState::Tie, "board_finish_draw_2p"}}) {
+        SCOPED_TRACE(name);
+        if (board) board->GetGameObject().Destroy();
+        Board(2);
+        Play(144, 13, 2, 80);
+        board->OnFinishGame(state);
+        EXPECT_FALSE(board->IsInputEnabled);
+        EXPECT_FALSE(board->winGameGameObject->ActiveSelf());
+        Step(0.5);
+        Shoot(name);
+    }
+}
+
+TEST_F(BoardGallery, AFoldOnASeat) {
+    Board(2);
+    Play(30, 5, 2, 60);
+    auto& seat = scene.CreateObject("Seat");
+    seat.SetPosition(board->DotPosition(1, 1));
+    auto& fold = seat.AddComponent<FoldPathController>();
+    fold.foldAnimationPrefab = SeatTemplateKeys::FoldAnimation;
+    fold.DoPath({});
+    Step(0.6);
+    Shoot("board_fold");
 }
 
 }  // namespace
