@@ -5,7 +5,9 @@
 // moves it (AdvanceMatchClock), so a turn runs out exactly when the test says.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,11 @@ struct MatchTestClient {
 };
 
 struct MatchTestWorld : ::testing::Test {
-    MatchTestWorld() : loop(std::make_unique<VirtualClock>()) {}
+    MatchTestWorld() : loop(std::make_unique<VirtualClock>()) {
+        // Waiting on the server thread, the frames would spin a core flat out: each gives the
+        // machine a moment, which also lets the server answer sooner.
+        idle = loop.AddHook(LoopPhase::EndOfFrame, [] { std::this_thread::sleep_for(std::chrono::microseconds(50)); });
+    }
 
     void AdvanceMatchClock(double seconds) {
         matchTime += seconds;
@@ -147,4 +153,5 @@ struct MatchTestWorld : ::testing::Test {
         return map;
     }();
     double matchTime = 0;
+    LoopHook idle;
 };
