@@ -288,10 +288,12 @@ TEST_F(ManagerMatch, AFailedResultsCallPlacesNoTicket) {
     server.OnRpc("mmr_get_win_rate", [](const TestRpcCall&) { return TestRpcReply::Fail("down"); });
     RatedArena();
     manager->AddToMatchMaker(arenas.at("2_8_0"));
+    // The refusal comes from the server's thread: wait for it rather than for a stretch of the
+    // virtual clock, which a loaded machine runs through before the reply arrives.
+    ASSERT_TRUE(RunUntil([&] { return console.Contains("AddToMatchMaker: no rated search"); }));
     RunSeconds(1);
     EXPECT_FALSE(manager->matchmakerTicket);
     EXPECT_TRUE(realtime.Tickets().empty());
-    EXPECT_TRUE(console.Contains("AddToMatchMaker: no rated search"));
 }
 
 TEST_F(ManagerMatch, APartyTicketCarriesAPairOfFriendsInAFourSeatArena) {
