@@ -14,7 +14,8 @@ Task<std::optional<std::string>> GameExtensions::GetRequest(std::string uri, dou
     const HttpResponse response = co_await std::move(sending);
     switch (response.outcome) {
         case HttpResponse::Outcome::Completed:
-            if (response.status >= 200 && response.status < 400) co_return response.body;
+            // Redirects are not followed, so a 3xx page is not the document asked for.
+            if (response.status >= 200 && response.status < 300) co_return response.body;
             co_return std::nullopt;  // an error status
         case HttpResponse::Outcome::Failed:
         case HttpResponse::Outcome::TimedOut:

@@ -63,7 +63,7 @@ std::optional<std::pair<int32_t, int64_t>> OwnLevel(std::string_view caller) {
         GlobalLogger::LogWarning(std::string(caller) + ": the own profile is not loaded");
         return std::nullopt;
     }
-    return std::pair{self->Level, self->XP};
+    return std::pair<int32_t, int64_t>{self->Level, self->XP};
 }
 
 }  // namespace

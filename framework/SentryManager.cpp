@@ -15,7 +15,7 @@ Task<void> NameThePlayerOnceLoggedIn(std::shared_ptr<ISentryService> sentry, std
     if (!ready) co_return;
     auto self = facade->SelfUserData();
     if (!self) co_return;
-    sentry->SetUser(self->UserID, self->Username);
+    sentry->SetUser(self->UserID.value_or(""), self->Username.value_or(""));
 }
 
 std::shared_ptr<NakamaManager> FacadeOf(const std::shared_ptr<IGameServer>& server) {

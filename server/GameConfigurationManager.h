@@ -1,12 +1,13 @@
 #pragma once
-// The game configuration the server returns after login. For now it keeps what it is built
-// from; reading the configuration comes with the login work.
+// The build's market, version codes and device id, and the voice service's settings, for the
+// rest of the client.
 #include <cstdint>
 #include <string>
 #include <utility>
 
 #include "framework/IService.h"
 #include "framework/Market.h"
+#include "server/PhotonAppSettings.h"
 
 class GameConfigurationManager : public IService {
 public:
@@ -18,4 +19,6 @@ public:
     int32_t ApkVersionCode;
     int32_t GameplayVersionCode;
     std::string DeviceID;
+    // The voice library's defaults until the login stores the online-services document's.
+    PhotonAppSettings PhotonAppSetting;
 };

@@ -1,24 +1,75 @@
 #pragma once
-// A player's public profile as the account metadata gives it. The fields are those the screens
-// read so far; the profile parser fills them.
+// A player's public profile: the one record by which every screen shows a player (own profile,
+// friends, group and party members, opponents, invitation senders). The server keeps most of it
+// in the account's metadata; NakamaExtension builds it from the records the client receives.
+//
+// It is also written out as JSON and read back: stored friend suggestions and payloads that go
+// to other players carry it whole, so the keys below are what peers read. The earned gems go
+// under "last_updated", not under their own name; dates are ISO 8601 text that keeps their kind.
+// Texts that no builder or setter filled are none (JSON null), not empty.
 #include <cstdint>
+#include <optional>
 #include <string>
 
-struct NakamaUserData {
-    std::string UserID;
-    std::string Username;
-    std::string DisplayName;
-    std::string AvatarName;
-    std::string Frame;
-    std::string Banner;
-    std::string Logo;
-    std::string Badge;
-    std::string Line;
-    std::string Board;
-    int32_t Level = 1;
-    int64_t XP = 0;
-    int32_t TotalPlayedMatch = 0;
-    int32_t TotalLostMatch = 0;
-    std::string InviterUserID;  // empty when the player was not invited
-    bool IsVoiceChatEnabled = false;
+#include <nlohmann/json_fwd.hpp>
+
+#include "server/DateTime.h"
+
+namespace PemtarNakama::UserAccount {
+
+class NakamaUserData {
+public:
+    using Text = std::optional<std::string>;
+
+    std::optional<std::string> UserID;       // "UserID"
+    std::optional<std::string> Username;     // "Username"
+    std::optional<std::string> DisplayName;  // "DisplayName"
+    std::optional<std::string> AvatarName;   // "AvatarName": kept in the account's avatar-URL field
+    std::optional<std::string> Frame;        // "Frame"
+    std::optional<std::string> Banner;       // "Banner"
+    std::optional<std::string> Logo;         // "Logo"
+    std::optional<std::string> Badge;        // "Badge"
+    std::optional<std::string> Line;         // "Line"
+    std::optional<std::string> Board;        // "Board"
+    int32_t Level = 0;                       // "Level"
+    int32_t XP = 0;                          // "XP"
+    int32_t TotalEarnedCoins = 0;            // "TotalEarnedCoins"
+    int32_t TotalEarnedGems = 0;             // "last_updated"
+    int32_t TotalPlayedMatch = 0;            // "TotalPlayedMatch"
+    int32_t TotalWinMatch = 0;               // "TotalWinMatch"
+    int32_t TotalLostMatch = 0;              // "TotalLostMatch"
+    DateTime CreatedDateTime = DateTime::MinValue();     // "CreatedDateTime", UTC
+    DateTime LastOnlineDateTime = DateTime::MinValue();  // "LastOnlineDateTime", UTC
+    bool IsVoiceChatEnabled = false;                     // "IsVoiceChatEnabled"
+    std::string InviterUserID;                           // "InviterUserID": empty when not invited
+    DateTime UnbanDateTime = DateTime::MinValue();       // "UnbanDateTime": local time; minimum = no ban
+
+    // The empty record that the JSON reader fills.
+    NakamaUserData() = default;
+    // A profile with the given names and level; everything else as unset.
+    NakamaUserData(Text userID, Text username, Text displayName, Text avatarName, int32_t level);
+
+    void SetCosmetics(Text frame, Text banner, Text logo, Text badge, Text line, Text board);
+    void SetXP(int32_t xp) { XP = xp; }
+    void SetStats(int32_t totalEarnedCoins, int32_t totalEarnedGems, int32_t totalPlayedMatch, int32_t totalWinMatch,
+                  int32_t totalLostMatch);
+    void SetDateTimes(DateTime createdDateTime, DateTime lastOnlineDateTime);
+    void SetVoiceChatEnabled(bool enabled) { IsVoiceChatEnabled = enabled; }
+    void SetInviterUserID(std::string inviterUserID) { InviterUserID = std::move(inviterUserID); }
+    void SerUnBanTime(DateTime unbanTime) { UnbanDateTime = unbanTime; }
+
+    // The record's JSON, all 22 members; used in log lines.
+    [[nodiscard]] std::string ToString() const;
+    [[nodiscard]] NakamaUserData ShadowCopy() const { return *this; }
+
+    friend bool operator==(const NakamaUserData&, const NakamaUserData&) = default;
 };
+
+void to_json(nlohmann::ordered_json& json, const NakamaUserData& data);
+// Reads what to_json writes; a missing member keeps the unset value. Throws ServerJsonError for
+// a member of the wrong type or a date that is not ISO 8601 text.
+void from_json(const nlohmann::ordered_json& json, NakamaUserData& data);
+
+}  // namespace PemtarNakama::UserAccount
+
+using PemtarNakama::UserAccount::NakamaUserData;

@@ -31,6 +31,11 @@ TEST_F(GetRequestTest, OutcomesOfAGet) {
     server.OnHttp("GET", "/healthcheck", [](const TestHttpRequest& request) {
         const auto reply = request.Query("reply");
         if (reply == "missing") return TestHttpReply::Raw(404, "no");
+        if (reply == "moved") {
+            auto moved = TestHttpReply::Raw(302, "<html>moved</html>", "text/html");
+            moved.headers.emplace_back("Location", "/elsewhere");
+            return moved;
+        }
         if (reply == "broken") return TestHttpReply::Drop();
         if (reply == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(600));
         return TestHttpReply::Raw(200, R"({"host":"x"})");
@@ -44,6 +49,7 @@ TEST_F(GetRequestTest, OutcomesOfAGet) {
     const Case cases[] = {
         {"success gives the body", "/healthcheck", 5, R"({"host":"x"})"},
         {"error status", "/healthcheck?reply=missing", 5, std::nullopt},
+        {"a redirect is not the document", "/healthcheck?reply=moved", 5, std::nullopt},
         {"dropped connection", "/healthcheck?reply=broken", 5, std::nullopt},
         {"time-out", "/healthcheck?reply=slow", 0.2, std::nullopt},
         {"no time at all", "/healthcheck", 0, std::nullopt},

@@ -1,0 +1,26 @@
+#pragma once
+// The settings of one deployment of the game: where the online-services document is kept, what
+// the built-in copy of it says, and the password that every e-mail login shares. Each may be
+// overridden from the environment, so a local game server can be used without a new build:
+//   PEMTAR_ONLINE_SERVICES_URL  the folder address of "OnlineServicesConfig.json"
+//   PEMTAR_EMAIL_PASSWORD       the shared e-mail login password (never logged)
+#include <string>
+
+struct DeploymentSettings {
+    // Ends with '/'; the document's name is appended.
+    std::string onlineServicesBaseUrl = "http://127.0.0.1:7350/";
+    // The built-in online-services document's values (also the fallbacks of missing keys).
+    std::string gameServerHost = "127.0.0.1";
+    std::string gameServerKey = "pemtar-local-game-server-key-01";  // 31 characters, as deployed keys are
+    std::string voiceServerHost = "127.0.0.1";
+    std::string secondVoiceServerHost = "localhost";
+    // One value for every account: existing e-mail logins were linked with it. Not a secret of
+    // the player, but still never written to a log.
+    std::string emailPassword = "BOXLINES-PEMTARGO";
+
+    [[nodiscard]] std::string OnlineServicesUrl() const { return onlineServicesBaseUrl + "OnlineServicesConfig.json"; }
+
+    // The process's settings: the defaults above with the environment's overrides.
+    [[nodiscard]] static DeploymentSettings& Shared();
+    [[nodiscard]] static DeploymentSettings FromEnvironment();
+};
