@@ -3,6 +3,8 @@
 // handlers, so nothing needs a lock.
 #include "sdk/nakama/RealtimeTransport.h"
 
+#include <cctype>
+
 #include <openssl/ssl.h>
 
 #include <boost/asio/as_tuple.hpp>
@@ -172,7 +174,10 @@ struct RealtimeTransport::Impl {
             std::string reason = timedOut ? "timed out" : "upgrade failed: " + upgradeError.message();
             if (status != 0 && status != 101) {
                 reason = "upgrade refused with HTTP " + std::to_string(status);
-                if (!response.body().empty()) reason += ": " + response.body();
+                // The server ends its refusal text with a newline; the reason is one line.
+                std::string body = response.body();
+                while (!body.empty() && std::isspace(static_cast<unsigned char>(body.back()))) body.pop_back();
+                if (!body.empty()) reason += ": " + body;
             }
             Fail(std::move(reason), status == 101 ? 0 : status);
             co_return;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <nlohmann/json.hpp>
+
 #include "sdk/nakama/NakamaJson.h"
 #include "tests/nakama/HttpTestFixture.h"
 
@@ -243,7 +245,8 @@ TEST_F(ClientTest, StorageWritesAreReadBackWithTheirVersions) {
     auto mine = Await(client.ReadStorageObjects(alice, ids));
     ASSERT_TRUE(mine.ok()) << mine.error.ToString();
     ASSERT_EQ(mine.value.size(), 2u);  // the missing one is left out without an error
-    EXPECT_EQ(mine.value[0].value, R"({"items":["frame_1"]})");
+    // Stored JSON comes back re-serialised: compared as JSON, never as bytes.
+    EXPECT_EQ(nlohmann::json::parse(mine.value[0].value), nlohmann::json::parse(R"({"items":["frame_1"]})"));
     EXPECT_EQ(mine.value[0].version, acks.value[0].version);
     EXPECT_EQ(mine.value[0].permissionRead, 1);
     EXPECT_EQ(mine.value[1].permissionRead, 2);
@@ -440,7 +443,8 @@ TEST_F(ClientTest, ChannelHistoryComesNewestFirstInPages) {
     ASSERT_TRUE(first.ok()) << first.error.ToString();
     ASSERT_EQ(first.value.messages.size(), 2u);
     EXPECT_EQ(first.value.messages[0].messageId, "m2");
-    EXPECT_EQ(first.value.messages[0].content, R"({"n":2})");
+    // Stored JSON comes back re-serialised: compared as JSON, never as bytes.
+    EXPECT_EQ(nlohmann::json::parse(first.value.messages[0].content), nlohmann::json::parse(R"({"n":2})"));
     EXPECT_EQ(first.value.messages[0].code, 0);
     EXPECT_TRUE(first.value.messages[0].persistent);
     EXPECT_EQ(first.value.messages[0].roomName, "lobby");
@@ -469,7 +473,8 @@ TEST_F(ClientTest, NotificationsAreListedSinceTheCursorAndDeleted) {
     const auto& invite = listed.value.notifications[0];
     EXPECT_EQ(invite.id, first);
     EXPECT_EQ(invite.code, 201);
-    EXPECT_EQ(invite.content, R"({"party_id":"p.nk1"})");
+    // Stored JSON comes back re-serialised: compared as JSON, never as bytes.
+    EXPECT_EQ(nlohmann::json::parse(invite.content), nlohmann::json::parse(R"({"party_id":"p.nk1"})"));
     EXPECT_EQ(invite.senderId, "someone");
     EXPECT_TRUE(invite.persistent);
     EXPECT_TRUE(listed.value.notifications[1].senderId.empty());  // the server's own: left out

@@ -131,6 +131,8 @@ enum class AuthRule { None, ServerKey, Bearer, BearerOrHttpKey };
 
 AuthRule AuthRuleFor(const std::string& path) {
     if (path == "/healthcheck") return AuthRule::None;
+    // Files served beside the API (a local deployment's online-services document) need no key.
+    if (path.rfind("/v2/", 0) != 0 && path != "/ws") return AuthRule::None;
     if (path.rfind("/v2/account/authenticate/", 0) == 0 || path == "/v2/account/session/refresh") {
         return AuthRule::ServerKey;
     }
@@ -251,6 +253,7 @@ struct TestServer::Impl {
     std::set<std::string> held;
     std::map<std::string, double> delays;
     bool refuseUpgrade = false;
+    std::function<void(const ChannelMessage&)> channelMessagePosted;
     int refuseStatus = 503;
     std::set<std::string> revokedTokens;
     std::map<std::string, std::vector<std::string>> issuedTokens;  // by user id
@@ -643,7 +646,7 @@ struct TestServer::Impl {
             refusalText = "Invalid format parameter";
         } else if (!refusal && !identity) {
             refusal = 401;
-            refusalText = "Missing or invalid token";
+            refusalText = "Missing or invalid token\n";
         }
         if (refusal) {
             http::response<http::string_body> response{static_cast<http::status>(refusal), request.version()};
@@ -836,7 +839,7 @@ TestServer::TestServer(Options options) : impl(std::make_unique<Impl>()) {
         impl->ssl->use_private_key(asio::buffer(o.keyPem), asio::ssl::context::pem);
     }
     impl->acceptor = std::make_unique<tcp::acceptor>(*impl->ioc);
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    tcp::endpoint endpoint(asio::ip::make_address(o.bindAddress), o.port);
     impl->acceptor->open(endpoint.protocol());
     impl->acceptor->set_option(asio::socket_base::reuse_address(true));
     impl->acceptor->bind(endpoint);
@@ -876,7 +879,21 @@ void TestServer::OnHttp(const std::string& method, const std::string& pattern, T
     std::lock_guard lock(impl->mutex);
     auto segments = SplitPath(pattern);
     std::erase_if(impl->userRoutes, [&](const Route& r) { return r.method == method && r.pattern == pattern; });
-    impl->userRoutes.push_back({method, pattern, std::move(segments), std::move(handler)});
+    if (handler) impl->userRoutes.push_back({method, pattern, std::move(segments), std::move(handler)});
+}
+
+void TestServer::OnChannelMessagePosted(std::function<void(const ChannelMessage&)> handler) {
+    std::lock_guard lock(impl->mutex);
+    impl->channelMessagePosted = std::move(handler);
+}
+
+void TestServer::ChannelMessagePosted(const ChannelMessage& message) {
+    std::function<void(const ChannelMessage&)> handler;
+    {
+        std::lock_guard lock(impl->mutex);
+        handler = impl->channelMessagePosted;
+    }
+    if (handler) handler(message);
 }
 
 void TestServer::OnRpc(const std::string& id, TestRpcHandler handler) {

@@ -28,10 +28,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/nakama/NakamaRealtimeTypes.h"
+
 class TestServerWorld;
 
 struct TestServerOptions {
     bool tls = false;
+    uint16_t port = 0;  // 0: a free port
+    std::string bindAddress = "127.0.0.1";
     std::string certPem;  // with tls: the certificate chain and key to serve
     std::string keyPem;
     std::string serverKey = "defaultkey";
@@ -166,7 +170,8 @@ public:
 
     // --- scripting
     // Serves METHOD PATTERN with `handler` in place of the default; a pattern's "{name}"
-    // segments match one path segment each and land in TestHttpRequest::params.
+    // segments match one path segment each and land in TestHttpRequest::params. A null handler
+    // gives the route its default back.
     void OnHttp(const std::string& method, const std::string& pattern, TestHttpHandler handler);
     // Registers an RPC for HTTP and socket alike (ids are matched case-insensitively).
     void OnRpc(const std::string& id, TestRpcHandler handler);
@@ -182,6 +187,11 @@ public:
     // Runs `work` on the server thread once what it is doing now is done (behaviour built on
     // the server, such as a match handler's timers, runs there like every handler).
     void Post(std::function<void()> work);
+
+    // Called (on the calling thread) with each channel message a default route posted, such as
+    // the group channel's membership messages; the real-time side pushes them to the channel.
+    void OnChannelMessagePosted(std::function<void(const ChannelMessage&)> handler);
+    void ChannelMessagePosted(const ChannelMessage& message);
 
     // --- sockets (by the user id in their token; a user's newest socket when there are several)
     bool SendToConnection(const std::string& userId, const std::string& text);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 
 #include "sdk/nakama/NakamaJson.h"
@@ -114,15 +115,7 @@ std::string Malformed(const std::string& kind, const json& body) {
     return "";
 }
 
-bool IsUuid(std::string_view text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash != (text[i] == '-')) return false;
-        if (!dash && !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    }
-    return true;
-}
+using detail::IsUuid;
 
 // "<uuid>.<node>": relayed matches have an empty node.
 bool IsMatchOrPartyId(const std::string& id) {
@@ -234,6 +227,8 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
 
     TestServer& server;
     mutable std::mutex mutex;
+    std::optional<std::mt19937> order;  // set: the reply/event order is drawn from it
+    std::map<std::string, std::function<TestAuthoritativeMatch()>> matchHandlers;  // by name
     std::map<std::string, Session> sessions;  // by session id, in no order
     std::vector<std::string> sessionOrder;    // oldest first
     std::map<std::string, ChannelState> channels;
@@ -285,12 +280,29 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
                 self->Serve(kind, connection, envelope);
             });
         }
+        server.OnChannelMessagePosted([weak](const ChannelMessage& message) {
+            if (auto self = weak.lock()) self->PushPosted(message);
+        });
         server.OnSocketOpened([weak](TestSocketConnection& connection) {
             if (auto self = weak.lock()) self->Opened(connection);
         });
         server.OnSocketClosed([weak](const std::string&, const std::string& sessionId) {
             if (auto self = weak.lock()) self->Closed(sessionId);
         });
+    }
+
+    // A message a route posted (a group's membership message) reaches the channel's members.
+    void PushPosted(const ChannelMessage& message) {
+        Outbox outbox;
+        {
+            std::lock_guard lock(mutex);
+            auto it = channels.find(message.channelId);
+            if (it == channels.end()) return;
+            json event = EventEnvelope(message);
+            QueueAll(outbox, it->second.channel.presences, event);
+            QueueAll(outbox, it->second.hidden, event);
+        }
+        Flush(outbox);
     }
 
     void Serve(const std::string& kind, TestSocketConnection& connection, const json& envelope) {
@@ -312,8 +324,16 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
             connection.Close();  // a mistyped field: the real server drops the connection too
             return;
         }
+        // The real server races the reply against the events it caused; with a seed the order is
+        // chosen per request, so a client meets both.
+        bool replyFirst = false;
+        {
+            std::lock_guard lock(mutex);
+            if (order) replyFirst = ((*order)() & 1u) != 0;
+        }
+        if (replyFirst && !reply.is_null()) connection.SendJson(reply);
         Flush(outbox);
-        if (!reply.is_null()) connection.SendJson(reply);
+        if (!replyFirst && !reply.is_null()) connection.SendJson(reply);
     }
 
     void Opened(TestSocketConnection& connection) {
@@ -692,11 +712,11 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
             return ReplyTo(envelope);
         }
         // match_data_send: never a reply; an error goes without a cid.
-        if (!IsMatchOrPartyId(id) || it == matches.end() || !Contains(it->second.members, me)) {
-            RealtimeError error{3, IsMatchOrPartyId(id) ? "Match not found" : "Invalid match ID", {}};
-            Queue(outbox, me, EventEnvelope(error));
+        if (!IsMatchOrPartyId(id)) {
+            Queue(outbox, me, EventEnvelope(RealtimeError{3, "Invalid match ID", {}}));
             return nullptr;
         }
+        if (it == matches.end() || !Contains(it->second.members, me)) return nullptr;
         MatchData data;
         data.matchId = id;
         data.presence = self;
@@ -741,8 +761,8 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
         reply.presences = Without(joined.members, self.sessionId);
         reply.self = self;
         if (!Contains(joined.members, self.sessionId)) {
+            reply.size = static_cast<int32_t>(joined.members.size());  // before the joiner
             joined.members.push_back(self);
-            reply.size = static_cast<int32_t>(joined.members.size());
             // A match handler's greeting can reach the joiner before the join reply.
             for (auto data : joined.script.sendOnJoin) {
                 data.matchId = id;
@@ -941,6 +961,31 @@ bool TestServerRealtime::PushEnvelope(const std::string& userId, const nlohmann:
 std::optional<UserPresence> TestServerRealtime::PresenceOf(const std::string& userId) const {
     std::lock_guard lock(impl->mutex);
     return impl->NewestPresence(userId);
+}
+
+void TestServerRealtime::SetReplyOrderSeed(std::optional<uint32_t> seed) {
+    std::lock_guard lock(impl->mutex);
+    if (seed) {
+        impl->order.emplace(*seed);
+    } else {
+        impl->order.reset();
+    }
+}
+
+void TestServerRealtime::RegisterMatchHandler(const std::string& name, std::function<TestAuthoritativeMatch()> factory) {
+    std::lock_guard lock(impl->mutex);
+    impl->matchHandlers[name] = std::move(factory);
+}
+
+std::optional<std::string> TestServerRealtime::CreateRegisteredMatch(const std::string& name) {
+    std::function<TestAuthoritativeMatch()> factory;
+    {
+        std::lock_guard lock(impl->mutex);
+        auto it = impl->matchHandlers.find(name);
+        if (it == impl->matchHandlers.end()) return std::nullopt;
+        factory = it->second;
+    }
+    return CreateAuthoritativeMatch(factory());  // the factory may call back into the server
 }
 
 std::string TestServerRealtime::CreateAuthoritativeMatch(TestAuthoritativeMatch match) {

@@ -63,6 +63,16 @@ public:
     // The presence of a user's newest socket, as the server reports it to others.
     [[nodiscard]] std::optional<UserPresence> PresenceOf(const std::string& userId) const;
 
+    // --- reply and event order
+    // With a seed, each request's reply goes before or after the events it caused, as a seeded
+    // coin says (the real server races them); without one (the default) the events go first.
+    void SetReplyOrderSeed(std::optional<uint32_t> seed);
+
+    // --- match handlers, as server code registers them by name. Any thread.
+    void RegisterMatchHandler(const std::string& name, std::function<TestAuthoritativeMatch()> factory);
+    // A new authoritative match from the handler `name`; none when no handler has that name.
+    std::optional<std::string> CreateRegisteredMatch(const std::string& name);
+
     // --- matches
     // Gives the new match's id ("<uuid>.nk1").
     std::string CreateAuthoritativeMatch(TestAuthoritativeMatch match);

@@ -113,6 +113,33 @@ json GroupJson(const TestGroup& g) {
     return o;
 }
 
+// A JSON text as the server's database gives it back: keys reordered and spaces added. The
+// socket pushes the original bytes; lists read over HTTP carry this form.
+std::string Reserialised(const std::string& text) {
+    auto parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return text;
+    const std::string compact = parsed.dump();  // keys sorted
+    std::string spaced;
+    spaced.reserve(compact.size() + compact.size() / 4);
+    bool inString = false;
+    for (size_t i = 0; i < compact.size(); ++i) {
+        const char c = compact[i];
+        spaced += c;
+        if (inString) {
+            if (c == '\\' && i + 1 < compact.size()) {
+                spaced += compact[++i];
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ':' || c == ',') {
+            spaced += ' ';
+        }
+    }
+    return spaced;
+}
+
 json StorageJson(const TestStorageObject& s) {
     json o = json::object();
     PutString(o, "collection", s.collection);
@@ -362,9 +389,36 @@ bool IsAdmin(TestGroup& group, const std::string& userId) {
 }
 
 // The users of an add/kick/promote/demote call, each changed by `change` (which may remove).
+// The channel messages a route posted under the world's lock, handed to the server's listener
+// (the real-time side, which pushes them to the channel's members) once the lock is released.
+thread_local std::vector<ChannelMessage> postedMessages;
+
+void FlushPosted(TestServer& server) {
+    auto posted = std::move(postedMessages);
+    postedMessages.clear();
+    for (const auto& message : posted) server.ChannelMessagePosted(message);
+}
+
+// A membership change as the server posts it in the group's channel: a persistent message from
+// the member with content "{}" (3 join, 4 add, 5 leave, 6 kick, 7 promote, 8 ban, 9 demote).
+void PostMembershipMessage(Data& data, const TestGroup& group, const std::string& memberId, int32_t code) {
+    ChannelMessage message;
+    message.channelId = "3." + group.id + "..";
+    message.messageId = detail::NewUuid();
+    message.code = code;
+    message.senderId = memberId;
+    if (auto it = data.accounts.find(memberId); it != data.accounts.end()) message.username = it->second.username;
+    message.content = "{}";
+    message.createTime = message.updateTime = TestServerWorld::Now();
+    message.persistent = true;
+    message.groupId = group.id;
+    data.channelMessages.push_back(message);
+    postedMessages.push_back(std::move(message));
+}
+
 TestHttpReply ChangeMembers(TestServer& server, const TestHttpRequest& request,
                             const std::function<void(Data&, TestGroup&, const std::string&)>& change) {
-    return server.World().With([&](Data& data) {
+    TestHttpReply reply = server.World().With([&](Data& data) {
         auto it = data.groups.find(request.params.at("group_id"));
         if (it == data.groups.end()) return TestHttpReply::Error(5, "Group not found.");
         if (!IsAdmin(it->second, request.userId)) {
@@ -377,6 +431,8 @@ TestHttpReply ChangeMembers(TestServer& server, const TestHttpRequest& request,
         it->second.updateTime = TestServerWorld::Now();
         return TestHttpReply::Json(json::object());
     });
+    FlushPosted(server);
+    return reply;
 }
 
 void Notify(Data& data, const std::string& userId, int32_t code, const std::string& subject, json content,
@@ -553,6 +609,7 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 if (seen.insert(account.userId).second) out["users"].push_back(UserJson(account));
             };
             for (const auto& id : request.QueryList("ids")) {
+                if (!detail::IsUuid(id)) return BadRequest("ID '" + id + "' is not a valid system ID.");
                 if (auto it = data.accounts.find(id); it != data.accounts.end()) addUser(it->second);
             }
             for (const auto& name : request.QueryList("usernames")) {
@@ -605,7 +662,11 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 const auto& object = it->second;
                 bool readable = object.permissionRead == 2 ||
                                 (object.permissionRead == 1 && object.userId == request.userId);
-                if (readable) out["objects"].push_back(StorageJson(object));  // others are left out silently
+                if (readable) {
+                    json read = StorageJson(object);  // others are left out silently
+                    if (read.contains("value")) read["value"] = Reserialised(object.value);
+                    out["objects"].push_back(std::move(read));
+                }
             }
             return TestHttpReply::Json(out);
         });
@@ -617,9 +678,8 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
         if (!body) return refusal;
         return s->World().With([&](Data& data) {
             auto objects = body->find("objects");
-            if (objects == body->end() || !objects->is_array() || objects->empty()) {
-                return BadRequest("No objects were provided.");
-            }
+            if (objects == body->end() || !objects->is_array()) return BadRequest("No objects were provided.");
+            if (objects->empty()) return TestHttpReply::Json(json::object());
             // Every object is checked before any is written: a write is all or nothing.
             for (const auto& o : *objects) {
                 if (!o.is_object()) return BadRequest("Invalid object.");
@@ -694,6 +754,7 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
             if (ids.empty() && usernames.empty()) return TestHttpReply::Json(json::object());
             std::vector<std::string> targets;
             for (const auto& id : ids) {
+                if (!detail::IsUuid(id)) return BadRequest("Invalid user ID '" + id + "'.");
                 if (id == request.userId) return BadRequest("Cannot add self as friend.");
                 if (data.accounts.count(id)) targets.push_back(id);
             }
@@ -752,13 +813,16 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
         std::optional<int64_t> members;
         if (request.Has("members")) members = ParseInt(request.Query("members"));
         std::string lang = request.Query("lang_tag");
+        if (!name.empty() && (open || members || !lang.empty())) {
+            return BadRequest("name filter cannot be combined with any other filter");
+        }
         return s->World().With([&](Data& data) {
             std::vector<json> groups;
             for (const auto& [id, group] : data.groups) {
                 if (!name.empty() && (prefix ? group.name.rfind(name, 0) != 0 : group.name != name)) continue;
                 if (open && group.open != *open) continue;
                 if (!lang.empty() && group.langTag != lang) continue;
-                if (members && GroupEdgeCount(group) < *members) continue;
+                if (members && GroupEdgeCount(group) > *members) continue;
                 groups.push_back(GroupJson(group));
             }
             auto page = Page(groups, request, *limit, "groups", "cursor", [](const json& g) { return g; }, refusal);
@@ -833,7 +897,7 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
     });
 
     add("POST", "/v2/group/{group_id}/join", [s](const TestHttpRequest& request) {
-        return s->World().With([&](Data& data) {
+        TestHttpReply reply = s->World().With([&](Data& data) {
             auto it = data.groups.find(request.params.at("group_id"));
             if (it == data.groups.end()) return TestHttpReply::Error(5, "Group not found.");
             auto& group = it->second;
@@ -841,6 +905,7 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
             if (group.open) {
                 if (GroupEdgeCount(group) >= group.maxCount) return BadRequest("Group is full.");
                 group.members.emplace_back(request.userId, 2);
+                PostMembershipMessage(data, group, request.userId, 3);
                 return TestHttpReply::Json(json::object());
             }
             group.members.emplace_back(request.userId, 3);
@@ -853,10 +918,12 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
             }
             return TestHttpReply::Json(json::object());
         });
+        FlushPosted(*s);
+        return reply;
     });
 
     add("POST", "/v2/group/{group_id}/leave", [s](const TestHttpRequest& request) {
-        return s->World().With([&](Data& data) {
+        TestHttpReply reply = s->World().With([&](Data& data) {
             auto it = data.groups.find(request.params.at("group_id"));
             if (it == data.groups.end()) return TestHttpReply::Error(5, "Group not found.");
             auto& members = it->second.members;
@@ -866,40 +933,54 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 return BadRequest("Cannot leave group when you are the last superadmin.");
             }
             std::erase_if(members, [&](const auto& m) { return m.first == request.userId; });
+            PostMembershipMessage(data, it->second, request.userId, 5);
             return TestHttpReply::Json(json::object());
         });
+        FlushPosted(*s);
+        return reply;
     });
 
     add("POST", "/v2/group/{group_id}/add", [s](const TestHttpRequest& request) {
         return ChangeMembers(*s, request, [&](Data& data, TestGroup& group, const std::string& userId) {
             if (auto* state = MemberState(group, userId)) {
-                if (*state == 3) *state = 2;  // a join request is accepted
+                if (*state == 3) {
+                    *state = 2;  // a join request is accepted
+                    PostMembershipMessage(data, group, userId, 4);
+                }
                 return;
             }
             group.members.emplace_back(userId, 2);
+            PostMembershipMessage(data, group, userId, 4);
             Notify(data, userId, -4, "You've been added to group " + group.name,
                    {{"group_id", group.id}, {"name", group.name}}, request.userId);
         });
     });
 
     add("POST", "/v2/group/{group_id}/kick", [s](const TestHttpRequest& request) {
-        return ChangeMembers(*s, request, [&](Data&, TestGroup& group, const std::string& userId) {
+        return ChangeMembers(*s, request, [&](Data& data, TestGroup& group, const std::string& userId) {
             auto* state = MemberState(group, userId);
             auto* mine = MemberState(group, request.userId);
             if (!state || userId == request.userId || (*state == 0 && *mine != 0)) return;
             std::erase_if(group.members, [&](const auto& m) { return m.first == userId; });
+            PostMembershipMessage(data, group, userId, 6);
         });
     });
 
     add("POST", "/v2/group/{group_id}/promote", [s](const TestHttpRequest& request) {
-        return ChangeMembers(*s, request, [&](Data&, TestGroup& group, const std::string& userId) {
-            if (auto* state = MemberState(group, userId); state && *state > 0) --*state;
+        return ChangeMembers(*s, request, [&](Data& data, TestGroup& group, const std::string& userId) {
+            if (auto* state = MemberState(group, userId); state && *state > 0 && *state < 3) {
+                --*state;
+                PostMembershipMessage(data, group, userId, 7);
+            }
         });
     });
 
     add("POST", "/v2/group/{group_id}/demote", [s](const TestHttpRequest& request) {
-        return ChangeMembers(*s, request, [&](Data&, TestGroup& group, const std::string& userId) {
-            if (auto* state = MemberState(group, userId); state && *state < 2) ++*state;
+        return ChangeMembers(*s, request, [&](Data& data, TestGroup& group, const std::string& userId) {
+            if (auto* state = MemberState(group, userId); state && *state < 2) {
+                ++*state;
+                PostMembershipMessage(data, group, userId, 9);
+            }
         });
     });
 
@@ -957,6 +1038,7 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 if (m.channelId == channelId) messages.push_back(m);
             }
             if (!forward) std::reverse(messages.begin(), messages.end());  // newest first
+            for (auto& m : messages) m.content = Reserialised(m.content);
             auto page = Page(messages, request, *limit, "messages", "next_cursor",
                              TestRealtimeRecords::EncodeChannelMessage, refusal);
             if (!page) return refusal;
@@ -981,7 +1063,9 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
             for (const auto& n : data.notifications) {
                 if (n.userId != request.userId) continue;
                 if (index++ < *from || shown >= static_cast<size_t>(*limit)) continue;
-                out["notifications"].push_back(NotificationJson(n));
+                json listed = NotificationJson(n);
+                if (listed.contains("content")) listed["content"] = Reserialised(n.content);
+                out["notifications"].push_back(std::move(listed));
                 ++shown;
             }
             out["cacheable_cursor"] = MakeCursor(std::min(index, *from + shown));

@@ -1,5 +1,7 @@
 #include "tests/support/TestServerTokens.h"
 
+#include <cctype>
+
 #include <openssl/crypto.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -51,6 +53,16 @@ std::optional<nlohmann::json> VerifyJwt(const std::string& token, const std::str
     auto claims = NakamaJson::Parse(*text);
     if (!claims || !claims->is_object()) return std::nullopt;
     return claims;
+}
+
+bool IsUuid(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash != (text[i] == '-')) return false;
+        if (!dash && !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
 }
 
 std::string NewUuid() {

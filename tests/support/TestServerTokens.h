@@ -12,4 +12,6 @@ namespace detail {
 // signature does not match. Expiry is the caller's business.
 [[nodiscard]] std::optional<nlohmann::json> VerifyJwt(const std::string& token, const std::string& key);
 [[nodiscard]] std::string NewUuid();
+// The server's id form: 8-4-4-4-12 hexadecimal digits.
+[[nodiscard]] bool IsUuid(std::string_view text);
 }  // namespace detail
