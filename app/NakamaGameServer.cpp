@@ -42,3 +42,7 @@ Task<void> NakamaGameServer::UpdateSelfStatus(FriendStatus status) {
     if (!nakama) return CompletedTask();
     return nakama->UpdateSelfStatus(status);
 }
+
+void NakamaGameServer::TryRefreshConnection(bool internetAvailable) {
+    if (auto nakama = facade.lock()) nakama->TryRefreshConnection(internetAvailable);
+}

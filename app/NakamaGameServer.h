@@ -19,6 +19,7 @@ public:
     [[nodiscard]] std::shared_ptr<const StoreList> FindStoreList(EconomyCategoryType category) const override;
     [[nodiscard]] std::shared_ptr<const LevelTable> LevelXPTable() const override;
     [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status) override;
+    void TryRefreshConnection(bool internetAvailable) override;
 
 private:
     std::weak_ptr<NakamaManager> facade;

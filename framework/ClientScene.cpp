@@ -8,6 +8,7 @@
 #include "framework/AudioManager.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/FirebaseManager.h"
+#include "framework/IGameServer.h"
 #include "framework/InternetChecker.h"
 #include "framework/PermissionCtrl.h"
 #include "framework/SceneDataHolder.h"
@@ -56,7 +57,13 @@ ClientCoordinator& ClientScene::Build(Scene& scene, AssetCatalogue& catalogue) {
     firebase.developerMode = developerMode;
     // Off until the login reads the game configuration's switch; the login also gives it the
     // game server's reaction to each answer.
-    object.AddComponent<InternetChecker>().checkAddresses = InternetChecker::Configuration::Load().checkAddresses;
+    // Each answer goes to the game server's facade of the moment: a reset of the services builds
+    // a new one.
+    auto& checker = object.AddComponent<InternetChecker>();
+    checker.checkAddresses = InternetChecker::Configuration::Load().checkAddresses;
+    checker.onChecked = [](bool internetAvailable) {
+        if (auto server = IGameServer::Find()) server->TryRefreshConnection(internetAvailable);
+    };
     object.AddComponent<PermissionCtrl>();
     auto& coordinator = object.AddComponent<ClientCoordinator>();
     coordinator.sceneDataHolder = WeakRef(&holder);

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] virtual std::shared_ptr<const LevelTable> LevelXPTable() const = 0;
     // The player's own presence, as NakamaManager.UpdateSelfStatus sends it.
     [[nodiscard]] virtual Task<void> UpdateSelfStatus(FriendStatus status) = 0;
+    // The connectivity probe's verdict (NakamaManager.TryRefreshConnection).
+    virtual void TryRefreshConnection(bool internetAvailable) = 0;
 
     // The facade of the service registry now; none without one (or before the wiring ran).
     [[nodiscard]] static std::shared_ptr<IGameServer> Find();

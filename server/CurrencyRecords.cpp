@@ -6,7 +6,7 @@
 
 #include "framework/GlobalLogger.h"
 #include "server/CurrencyData.h"
-#include "server/Reward.h"
+#include "server/RewardBuilder.h"
 #include "server/ServerJson.h"
 #include "server/VirtualCurrency.h"
 #include "server/Wallet.h"
@@ -54,7 +54,7 @@ std::optional<CurrencyType> CurrencyTypeFromKey(std::string key) {
     return std::nullopt;
 }
 
-NakamaResult<Reward> Reward::Build(const json* reward) {
+NakamaResult<Reward> BuildReward(const json* reward) {
     return ReadServerJson<Reward>("Reward", [reward] {
         Reward built;
         if (!reward || reward->is_null()) {

@@ -11,6 +11,7 @@ struct DeploymentSettings {
     std::string onlineServicesBaseUrl = "http://127.0.0.1:7350/";
     // The built-in online-services document's values (also the fallbacks of missing keys).
     std::string gameServerHost = "127.0.0.1";
+    int gameServerPort = 7350;
     std::string gameServerKey = "pemtar-local-game-server-key-01";  // 31 characters, as deployed keys are
     std::string voiceServerHost = "127.0.0.1";
     std::string secondVoiceServerHost = "localhost";

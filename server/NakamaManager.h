@@ -1,8 +1,25 @@
 #pragma once
-// The game's facade over the game server. This header holds, for now, the records and the
-// cached server data that the app framework reads; the connection, the calls and each
-// subsystem's operations join it in their own sections.
+// The game's one facade over the game server: the client, the login session, the real-time
+// socket, the connection flags and every feature's cached server data. Everything finds it in
+// ServiceLocator; each subsystem defines its own section's members in its own folder.
+//
+// Sections
+//   Connection core ........... server/NakamaManagerConnection.cpp
+//   Remote calls .............. server/NakamaManagerCalls.cpp
+//   Wallet, player data reads . server/NakamaManagerPlayerData.cpp
+//   Account flags, display name server/NakamaManagerAccount.cpp
+//   Game configuration ........ (login work)
+//   Online match .............. match/NakamaManagerMatch*.cpp, match/NakamaManagerArenas.cpp
+//   Party ..................... party/ (placeholder)
+//   Economy ................... economy/
+//   Progression ............... progression/
+//   Friends, chat, presence ... social/ (presence in social/NakamaManagerPresence.cpp)
+//
+// Coroutines of this object hold it weakly: a reset of the services may drop it while a call
+// is under way, and the call then ends without touching it.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,7 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/PlayerID.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "economy/EconomyCategoryType.h"
 #include "economy/StoreItem.h"
 #include "engine/Cancellation.h"
@@ -20,47 +38,167 @@
 #include "match/MMRData.h"
 #include "match/MatchJoinAttemptErrorType.h"
 #include "match/MatchOpCodes.h"
+#include "sdk/nakama/NakamaApiTypes.h"
 #include "sdk/nakama/NakamaRealtimeTypes.h"
+#include "sdk/nakama/NakamaSession.h"
+#include "server/ConnectCompleteStatus.h"
+#include "server/DateTime.h"
+#include "server/NakamaConnectionData.h"
 #include "server/NakamaManagerRecords.h"
 #include "server/NakamaUserData.h"
+#include "server/StatusTriple.h"
+#include "server/Stopwatch.h"
 #include "server/Wallet.h"
 #include "social/FriendStatus.h"
 
+class BIManager;
+class EventBroker;
+class GameConfigurationManager;
+class NakamaClient;
 class NakamaSocket;
+struct NakamaSocketClosed;
 
-class NakamaManager : public IService {
+class NakamaManager : public IService, public std::enable_shared_from_this<NakamaManager> {
 public:
+    NakamaManager();
+    ~NakamaManager() override;
+    NakamaManager(const NakamaManager&) = delete;
+    NakamaManager& operator=(const NakamaManager&) = delete;
+
     // ---- Records kept in the stored settings --------------------------------------------------
 
-    // The match last joined, and the session tokens (server/NakamaManagerRecords.h).
+    // The match last joined, and the session tokens (server/NakamaManagerRecords.h); the
+    // session is stored encrypted and never logged.
     using MatchData = NakamaManagerMatchData;
     using Session = NakamaManagerSession;
 
-    // ---- Connection and player ----------------------------------------------------------------
-    bool IsConnected = false;
-    std::shared_ptr<NakamaSocket> socket;  // the real-time socket; none until the login opens it
-    std::string NakamaUserId;
-    std::shared_ptr<NakamaUserData> selfNakamaUserData;  // none until the login read the account
-    std::shared_ptr<::Wallet> Wallet = std::make_shared<::Wallet>();
+    // ---- Connection core ----------------------------------------------------------------------
+    std::shared_ptr<NakamaClient> client;  // built by Connect from `connection`
+    // Set by the first successful authentication and kept for the life of the object: every
+    // reconnection reuses it.
+    std::optional<NakamaSession> session;
+    std::shared_ptr<NakamaSocket> socket;  // a new one per Connect
+    bool IsConnected = false;              // from the socket's connected event to its close
+    bool IsInConnecting = false;           // while a Connect runs
+    std::optional<NakamaConnectionData> connection;
+    Stopwatch connectStopwatch;
+    std::shared_ptr<EventBroker> eventBroker;
+    std::shared_ptr<BIManager> biManager;
+    // Looked up in ServiceLocator on first use and kept.
+    [[nodiscard]] std::shared_ptr<GameConfigurationManager> gameConfigurationManager();
+    FriendStatus status = FriendStatus::Offline;
 
-    // ---- Game configuration -------------------------------------------------------------------
+    void SetConnection(NakamaConnectionData data) { connection = std::move(data); }
+    // Logs in (device id, or the bound e-mail), reads the account, opens the socket and
+    // subscribes the features' handlers; `onComplete` is called once with the outcome. A second
+    // Connect while one runs is refused at once with Connect_InProgress; one while connected
+    // reports OK without touching the socket.
+    [[nodiscard]] Task<void> Connect(std::function<void(ConnectCompleteStatus)> onComplete);
+    [[nodiscard]] bool IsSocketConnected() const;
+    // The signed-in player's user id and user name (the friend code), from the session; empty
+    // until the first login.
+    std::string NakamaUserId;
+    std::string NakamaUsername;
+    // Asks the socket to close without waiting; its closed event then runs SocketClosed.
+    void CloseSocket();
+    // The connectivity probe's verdict: no internet closes the socket (or runs the closed
+    // handling when it is already down, unless the login screen is up); internet with the socket
+    // down logs in again. Nobody awaits it; a failure is logged and reported.
+    void TryRefreshConnection(bool isInternetAvailable);
+    void SocketConnect();
+    // Clears the flags, raises OnSocketClosed and, unless the player chose offline play, closes
+    // every dialog, leaves the match and runs the whole login again with the kept session.
+    void SocketClosed();
+    // (device id, platform name).
+    [[nodiscard]] static std::pair<std::string, std::string> GetDevice();
+    // The password every e-mail login shares; a deployment setting.
+    [[nodiscard]] static const std::string& Password();
+
+    // ---- Remote calls -------------------------------------------------------------------------
+    // A procedure over the socket (payload none when null); the reply's payload parsed as a JSON
+    // object. A failed call or a reply that is no object throws NakamaException (logged).
+    [[nodiscard]] Task<nlohmann::ordered_json> CallRpc(std::string id, std::optional<nlohmann::ordered_json> payload);
+    // The same over HTTP with the session (the procedures named below).
+    [[nodiscard]] Task<nlohmann::ordered_json> CallHttpRpc(std::string id, nlohmann::ordered_json payload);
+    // A socket procedure read as the status triple.
+    [[nodiscard]] Task<StatusTriple> CallRpcStatus(std::string id, std::optional<nlohmann::ordered_json> payload,
+                                                   StatusMessages messages);
+    static inline const std::string CustomNotificationRPCId = "send_custom_notification";
+    static inline const std::string PartyInvitationRPCId = "send_party_invite";
+    static inline const std::string CreateFullMatchRPCId = "create_full_match";
+
+    // ---- Wallet and player data reads ---------------------------------------------------------
+    struct StorageObjectCollectionName {
+        static inline const std::string KUserData = "UserData";
+        static inline const std::string KReferral = "Referral";
+        static inline const std::string KRewards = "Rewards";
+    };
+    struct StorageObjectCollectionKeyName {
+        static inline const std::string KInventoryWallet = "inventory_wallet";
+        static inline const std::string KCustomAccountData = "custom_account_data";
+        static inline const std::string KFirebaseCloudMessagingToken = "fcm_token";
+        static inline const std::string KUnInvitedPlayers = "invited_players";
+        static inline const std::string KRewards = "rewards";
+        static inline const std::string KLuckyWheel = "luckywheel";
+        static inline const std::string KProgression = "progression";
+        static inline const std::string KVideoTutorialReward = "video_tutorial_reward";
+    };
+
+    std::optional<NakamaAccount> selfAccount;
+    std::shared_ptr<NakamaUserData> selfNakamaUserData;  // a new object after each own-account read
+    // One wallet for the whole run, changed only in place: holders see the newest balances.
+    std::shared_ptr<::Wallet> Wallet = std::make_shared<::Wallet>();
+    std::vector<std::string> ownedInventoryItemList;
+
+    // Coins and gems from the account's wallet text (a missing key reads as 0). A malformed
+    // wallet throws NakamaException; coins may then be new while gems are not.
+    void ProcessWallet(const NakamaAccount& apiAccount);
+    [[nodiscard]] Task<std::vector<StorageObject>> ReadUserStorageObjects(std::string collectionName,
+                                                                          std::string keyName);
+    [[nodiscard]] Task<std::optional<std::vector<std::string>>> GetInventoryWalletData();
+    [[nodiscard]] Task<void> GetInventoryWallet();
+    [[nodiscard]] Task<void> GetCustomAccountData();
+    [[nodiscard]] Task<std::optional<std::string>> GetReferralInvitedPlayersJson();
+    [[nodiscard]] Task<std::optional<std::string>> GetReferralRewardsJson();
+    [[nodiscard]] Task<int64_t> GetFreeLuckyWheelLastClaimedTime();
+    [[nodiscard]] Task<std::vector<std::string>> GetFreeLuckyWheelOnboarding();
+    [[nodiscard]] Task<std::shared_ptr<NakamaUserData>> GetSelfNakamaUserData();
+    [[nodiscard]] std::shared_ptr<NakamaUserData> GetSelfNakamaUserDataOffline() const;
+    [[nodiscard]] Task<NakamaUserData> GetNakamaUserDataByUserId(std::string userId);
+    [[nodiscard]] Task<std::map<std::string, NakamaUserData>> GetNakamaUserDatasByUserIdList(
+        std::vector<std::string> userIdList, bool useCached);
+    [[nodiscard]] Task<NakamaUserData> GetNakamaUserDataByUserName(std::string username);
+    [[nodiscard]] Task<void> UpdateFcmToken();
+    [[nodiscard]] Task<StatusTriple> UpdateMetaDataVoiceChatEnabled(bool isVoiceChatEnabled);
+
+    // ---- Account flags and display name -------------------------------------------------------
+    // The restrictive values until the first read: the free rename and the social reward count
+    // as used.
+    bool IsChangeDisplayNameFreeUsed = true;
+    bool IsInstagramFollowRewardUsed = true;
+    int64_t DailyRewardNextTimeUnix = 0;
+    int64_t ADClaimedTimeUnix = 0;
+    static inline const std::string _TOS_KEY_ = "_TOS_";
+    // Only a stored 1 counts; setting saves the stored settings at once.
+    [[nodiscard]] bool IsTOSAgreed() const;
+    void SetIsTOSAgreed(bool agreed);
+    [[nodiscard]] Task<StatusTriple> ChangeDisplayName(std::string newDisplayName);
+
+    // ---- Game configuration (filled by the login's read of the server's configuration) -------
+    std::pair<int64_t, DateTime> ServerTime{0, DateTime::MinValue()};
+    int32_t LastBundleVersion = 1;
+    int32_t MinimumSupportedBundleVersion = 0;
+    bool UseVorlaneMarketVerification = true;
     std::string AlertMessage;
     std::string DeepLinkBaseUrl;
+    std::string InstagramUrl;
+    std::string VarsiLinkUrl;
+    std::string PirnLinkUrl;
+    std::string VorlaneMarketVerificationURL;
+    std::string SupportURL;
+    bool IsProgressionActive = false;
     bool IsPingActive = false;
-
-    // ---- Economy ------------------------------------------------------------------------------
-    std::map<EconomyCategoryType, StoreList> economyDictionary;
-
-    // ---- Progression --------------------------------------------------------------------------
-    // Level to (XP at that level, XP at the next level).
-    std::map<int32_t, std::pair<int64_t, int64_t>> levelXPDictionary;
-
-    // ---- Presence (social/) ----------------------------------------------------------------
-    // Sends the status's member name as the player's socket status, only while the socket is
-    // connected and only when it differs from the last one set; otherwise does nothing. A failed
-    // send ends the task with NakamaException.
-    [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status);
-    std::optional<FriendStatus> lastSelfStatus;
+    bool IAPFallback = false;
 
     // ---- Online match (match/) -----------------------------------------------------------------
     // Arenas, by name; replaced as a whole by each fetch.
@@ -116,8 +254,39 @@ public:
     // after every wait, as the facade may go while a reply is on its way.
     std::shared_ptr<int> matchLife = std::make_shared<int>(0);
 
+    // ---- Party (party/) -----------------------------------------------------------------------
+    void InitializePartyEvents();
+
+    // ---- Economy (economy/) -------------------------------------------------------------------
+    std::map<EconomyCategoryType, StoreList> economyDictionary;
+
+    // ---- Progression (progression/) -----------------------------------------------------------
+    // Level to (XP at that level, XP at the next level).
+    std::map<int32_t, std::pair<int64_t, int64_t>> levelXPDictionary;
+
+    // ---- Friends, chat and notifications (social/) --------------------------------------------
+    static inline const std::string kDirectChatChannelPersistentData = "_DirectChatChannelPersistentData_";
+    static inline const std::string kSuggestionsFriend = "_suggestionsFriend_";
+    static constexpr int kSuggestionsFriendCountMax = 20;
+    // Friend entries by user id, kept by the friends feature; profile look-ups answer from it.
+    std::map<std::string, Friend> mutualFriendsDictionary;
+    void InitializeNotificationEvents();
+    void InitializeChatChannelEvents();
+    void InitializeStatusEvents();
+    // Sends the status's member name as the player's socket status, only while the socket is
+    // connected and only when it differs from the last one set; otherwise does nothing. A failed
+    // send ends the task with NakamaException.
+    [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status);
+    std::optional<FriendStatus> lastSelfStatus;
+
     // Closes the socket (without its closed handling) and forgets the connection.
     void Shutdown() override;
 
-    ~NakamaManager() override;
+private:
+    std::shared_ptr<GameConfigurationManager> m_gameConfigurationManager;
+    bool newAccount = false;  // the authentication of this Connect created the account
+    struct SocketHandlers;
+    std::shared_ptr<SocketHandlers> socketHandlers;  // the connected and closed subscriptions
+
+    friend struct NakamaManagerConnection;
 };

@@ -4,8 +4,6 @@
 
 #include "server/ServerJson.h"
 
-namespace PemtarNakama::UserAccount {
-
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -114,5 +112,3 @@ void from_json(const json& in, NakamaUserData& d) {
     d.InviterUserID = ServerJson::ReadString(in, "InviterUserID", d.InviterUserID);
     ReadDate(in, "UnbanDateTime", d.UnbanDateTime);
 }
-
-}  // namespace PemtarNakama::UserAccount

@@ -15,10 +15,7 @@
 
 #include "server/DateTime.h"
 
-namespace PemtarNakama::UserAccount {
-
-class NakamaUserData {
-public:
+struct NakamaUserData {
     using Text = std::optional<std::string>;
 
     std::optional<std::string> UserID;       // "UserID"
@@ -70,6 +67,3 @@ void to_json(nlohmann::ordered_json& json, const NakamaUserData& data);
 // a member of the wrong type or a date that is not ISO 8601 text.
 void from_json(const nlohmann::ordered_json& json, NakamaUserData& data);
 
-}  // namespace PemtarNakama::UserAccount
-
-using PemtarNakama::UserAccount::NakamaUserData;

@@ -12,7 +12,7 @@ std::string OnlineServicesConfig::BuiltInDocument() {
     return json{
         {"scheme_nakama", "http"},
         {"host_nakama", deployment.gameServerHost},
-        {"port_nakama", 7350},
+        {"port_nakama", deployment.gameServerPort},
         {"server_key_nakama", deployment.gameServerKey},
         {"nakama_connection_duration_limit_ms", 10000},
         {"server_photon", deployment.voiceServerHost},

@@ -10,7 +10,7 @@
 #include "framework/GlobalLogger.h"
 #include "server/NakamaExtension.h"
 #include "server/OnlineServicesConfig.h"
-#include "server/Reward.h"
+#include "server/RewardBuilder.h"
 #include "server/ServerJson.h"
 #include "server/StatusTriple.h"
 
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return 0;
-    (void)Reward::Build(&parsed);
+    (void)BuildReward(&parsed);
     auto profile = ReadServerJson<NakamaUserData>("fuzz", [&] { return parsed.get<NakamaUserData>(); });
     if (profile.ok()) {
         const auto again = nlohmann::ordered_json::parse(profile.value.ToString()).get<NakamaUserData>();

@@ -52,6 +52,8 @@ TEST_F(StartUpTest, TheWholeStartUpRunsHeadless) {
     EXPECT_TRUE(Application::Shared().runInBackground);
     EXPECT_EQ(Application::Shared().sleepTimeout, SleepTimeout::NeverSleep);
 
+    // The reminders follow the login's set-up, which ends once its connection attempt has.
+    client.world.loop.RunUntil([&] { return !PendingTitles().empty(); }, 20000);
     ASSERT_EQ(PendingTitles(), (std::vector<std::string>{"هی، هنوز اینجا هستی؟ 🎮", "کجایی رفیق؟ 😎"}));
     const auto& pending = Reminders().PendingNotifications();
     EXPECT_GE(pending[0].notification.fireTime, before + 72h);

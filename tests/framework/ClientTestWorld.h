@@ -11,13 +11,22 @@
 #include "framework/ClientCoordinator.h"
 #include "app/ClientComposition.h"
 #include "framework/GlobalLogger.h"
+#include "server/DeploymentSettings.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/framework/FrameworkTestWorld.h"
 #include "tests/framework/RecordingPlatform.h"
 
 template <typename World>
 struct ClientTestWorld {
-    ClientTestWorld() { Application::Shared().ResetState(); }
+    ClientTestWorld() {
+        Application::Shared().ResetState();
+        // The login's network goes to a port where nothing listens: refused at once, the
+        // built-in document, a failed attempt, never a server someone happens to run.
+        auto& deployment = DeploymentSettings::Shared();
+        deployment.onlineServicesBaseUrl = "http://127.0.0.1:9/";
+        deployment.gameServerHost = "127.0.0.1";
+        deployment.gameServerPort = 9;
+    }
     ~ClientTestWorld() {
         ServiceLocator::Clear();
         Application::Shared().ResetState();

@@ -5,7 +5,7 @@
 #include "engine/Console.h"
 #include "server/BackendRPCId.h"
 #include "server/CurrencyData.h"
-#include "server/Reward.h"
+#include "server/RewardBuilder.h"
 #include "server/StatusTriple.h"
 #include "server/VirtualCurrency.h"
 
@@ -15,7 +15,7 @@ using json = nlohmann::ordered_json;
 
 TEST(CurrencyRecordsTest, RewardCurrenciesInDocumentOrderAndItemLists) {
     const json reward = json::parse(R"({"currencies": {"price": 20000, "Coins": 50}, "inventory_items": ["a", "b"]})");
-    auto built = Reward::Build(&reward);
+    auto built = BuildReward(&reward);
     ASSERT_TRUE(built.ok()) << built.error.ToString();
     ASSERT_EQ(built.value.Currencies.size(), 2u);
     EXPECT_EQ(built.value.Currencies[0].CurrencyType, CurrencyType::RealMoney);
@@ -25,11 +25,11 @@ TEST(CurrencyRecordsTest, RewardCurrenciesInDocumentOrderAndItemLists) {
     EXPECT_EQ(built.value.InventoryItems, (std::vector<std::string>{"a", "b"}));
 
     const json noItems = json::parse(R"({"currencies": {"gem": 3}})");
-    auto withoutItems = Reward::Build(&noItems);
+    auto withoutItems = BuildReward(&noItems);
     ASSERT_TRUE(withoutItems.ok());
     EXPECT_FALSE(withoutItems.value.InventoryItems.has_value());
 
-    auto nothing = Reward::Build(nullptr);
+    auto nothing = BuildReward(nullptr);
     ASSERT_TRUE(nothing.ok());
     EXPECT_TRUE(nothing.value.Currencies.empty());
     EXPECT_FALSE(nothing.value.InventoryItems.has_value());
@@ -42,7 +42,7 @@ TEST(CurrencyRecordsTest, BadRewardsFailWholly) {
                              R"({"currencies": {"coin": "many"}})", R"({"inventory_items": "a"})", R"([])"}) {
         SCOPED_TRACE(text);
         const json reward = json::parse(text);
-        auto built = Reward::Build(&reward);
+        auto built = BuildReward(&reward);
         EXPECT_FALSE(built.ok());
     }
     EXPECT_TRUE(console.Contains("[Error] :: Reward"));

@@ -1,0 +1,356 @@
+// NakamaManager's connection core: the attempt (client, login session, account reads, socket),
+// the socket's connected and closed handling, and the reaction to the connectivity probe.
+#include <charconv>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Task.h"
+#include "engine/storage/DeviceId.h"
+#include "framework/BIManager.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/EventBroker.h"
+#include "framework/GameExtensions.h"
+#include "framework/GlobalLogger.h"
+#include "framework/PlayerPrefsData.h"
+#include "framework/SentryManager.h"
+#include "framework/ServiceLocator.h"
+#include "sdk/nakama/NakamaClient.h"
+#include "sdk/nakama/NakamaSocket.h"
+#include "server/DeploymentSettings.h"
+#include "server/NakamaManager.h"
+#include "server/Panel_Authenticate.h"
+
+namespace {
+
+constexpr double kSocketConnectTimeoutSeconds = 30;
+
+std::string WithArgument(std::string pattern, const std::string& argument) {
+    if (auto at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, argument);
+    return pattern;
+}
+
+void ReportError(const std::string& text) {
+    if (auto sentry = ServiceLocator::TryFind<SentryManager>()) sentry->CaptureMessageError(text);
+}
+
+bool IsSigned64(const std::string& text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc{} && ptr == end;
+}
+
+NakamaConnectionSettings SettingsFrom(const NakamaConnectionData& data) {
+    if (data.Scheme != "http" && data.Scheme != "https") throw std::invalid_argument("unknown scheme " + data.Scheme);
+    if (data.Host.empty()) throw std::invalid_argument("no host");
+    if (data.Port <= 0 || data.Port > 65535) throw std::invalid_argument("port out of range");
+    NakamaConnectionSettings settings;
+    settings.scheme = data.Scheme;
+    settings.host = data.Host;
+    settings.port = data.Port;
+    settings.serverKey = data.ServerKey;
+    return settings;
+}
+
+Task<void> CloseAndWait(std::shared_ptr<NakamaSocket> socket) {
+    if (socket) co_await socket->Close();
+}
+
+}  // namespace
+
+struct NakamaManager::SocketHandlers {
+    EventSubscription connected;
+    EventSubscription closed;
+};
+
+// The coroutines of the connection; they hold the facade weakly.
+struct NakamaManagerConnection {
+    using Weak = std::weak_ptr<NakamaManager>;
+
+    static void ClearFlags(NakamaManager& self) {
+        self.IsConnected = false;
+        self.IsInConnecting = false;
+    }
+
+    // Step 7: the login session, made once per facade.
+    static Task<void> Authenticate(Weak weak, std::shared_ptr<NakamaClient> client) {
+        const std::string email = PlayerPrefsData::EmailAddress();
+        NakamaResult<NakamaSession> result;
+        if (email.empty()) {
+            auto authenticating = client->AuthenticateDevice(NakamaManager::GetDevice().first);
+            result = co_await std::move(authenticating);
+        } else {
+            auto authenticating = client->AuthenticateEmail(email, NakamaManager::Password());
+            result = co_await std::move(authenticating);
+        }
+        NakamaSession session = std::move(result).ValueOrThrow();
+        if (!session.IsValid()) throw std::runtime_error("the server gave no session");
+        const bool created = session.Created();
+        // The friend code shown to players is the user name, which the game's accounts keep
+        // numeric; a session made before the server renamed the account carries the old name.
+        if (!IsSigned64(session.Username())) {
+            GlobalLogger::LogWarning("SessionRefreshAsync called");
+            auto refreshing = client->SessionRefresh(session);
+            auto refreshed = co_await std::move(refreshing);
+            session = std::move(refreshed).ValueOrThrow();
+        }
+        auto self = weak.lock();
+        if (!self) co_return;
+        self->newAccount = created;
+        PlayerPrefsData::SetNakamaSession(NakamaManager::Session{session.Token(), session.RefreshToken()});
+        self->NakamaUserId = session.UserId();
+        self->NakamaUsername = session.Username();
+        self->session = std::move(session);
+    }
+
+    // Steps 5 to 15; gives the status to report. Cleans up after each failure it names.
+    static Task<ConnectCompleteStatus> Attempt(Weak weak) {
+        auto self = weak.lock();
+        if (!self) co_return ConnectCompleteStatus::UnCaught_Error;
+        std::shared_ptr<NakamaClient> client;
+        try {
+            if (!self->connection) throw std::logic_error("no connection settings were set");
+            client = std::make_shared<NakamaClient>(SettingsFrom(*self->connection));
+        } catch (const std::exception& e) {
+            GlobalLogger::LogException(e);
+            ReportError(WithArgument("NakamaManager Connect Client : {0}", e.what()));
+            ClearFlags(*self);
+            co_return ConnectCompleteStatus::Client_Error;
+        }
+        self->client = client;
+        self->IsInConnecting = true;
+
+        if (!self->session) {
+            self.reset();
+            std::exception_ptr failure;
+            try {
+                co_await Authenticate(weak, client);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            self = weak.lock();
+            if (!self) co_return ConnectCompleteStatus::UnCaught_Error;
+            if (failure || !self->session) {
+                std::string what = "no session";
+                try {
+                    if (failure) std::rethrow_exception(failure);
+                } catch (const std::exception& e) {
+                    what = e.what();
+                    GlobalLogger::LogException(e);
+                }
+                ReportError(WithArgument("NakamaManager Connect AuthenticateDeviceAsync : {0}", what));
+                ClearFlags(*self);
+                co_return ConnectCompleteStatus::Session_Error;
+            }
+        }
+
+        self.reset();
+        {
+            auto strong = weak.lock();
+            if (!strong) co_return ConnectCompleteStatus::UnCaught_Error;
+            auto reading = strong->GetSelfNakamaUserData();
+            strong.reset();
+            co_await std::move(reading);
+        }
+        {
+            auto strong = weak.lock();
+            if (!strong) co_return ConnectCompleteStatus::UnCaught_Error;
+            auto reading = strong->GetCustomAccountData();
+            strong.reset();
+            co_await std::move(reading);
+        }
+        self = weak.lock();
+        if (!self) co_return ConnectCompleteStatus::UnCaught_Error;
+
+        if (self->newAccount && self->biManager) {
+            self->biManager->GameAnalyticsResource(true, CurrencyType::Coin, self->Wallet->Coins, "InitialWallet", true, "");
+            self->biManager->GameAnalyticsResource(true, CurrencyType::Gem, self->Wallet->Gems, "InitialWallet", true, "");
+        }
+        GlobalLogger::Log("Session session.Username : " + self->session->Username() +
+                          ", session.UserId : " + self->session->UserId() +
+                          " , Created: " + (self->newAccount ? "True" : "False"));
+
+        std::shared_ptr<NakamaSocket> socket;
+        try {
+            socket = std::make_shared<NakamaSocket>(client->Settings());
+            self->socket = socket;
+            auto handlers = std::make_shared<NakamaManager::SocketHandlers>();
+            handlers->connected = socket->onConnected.Subscribe([weak] {
+                if (auto s = weak.lock()) s->SocketConnect();
+            });
+            handlers->closed = socket->onClosed.Subscribe([weak](const NakamaSocketClosed&) {
+                if (auto s = weak.lock()) s->SocketClosed();
+            });
+            self->socketHandlers = std::move(handlers);
+        } catch (const std::exception& e) {
+            GlobalLogger::LogException(e);
+            ReportError(WithArgument("NakamaManager Connect NewSocket : {0}", e.what()));
+            ClearFlags(*self);
+            co_return ConnectCompleteStatus::SocketGeneration_Error;
+        }
+
+        const NakamaSession session = *self->session;
+        self.reset();
+        auto connecting = socket->Connect(session, true, kSocketConnectTimeoutSeconds, "en");
+        auto connected = co_await std::move(connecting);
+        self = weak.lock();
+        if (!self) co_return ConnectCompleteStatus::UnCaught_Error;
+        if (!connected.ok()) {
+            co_return co_await CloseAfterFailure(weak, socket, ConnectCompleteStatus::SocketConnect_Error,
+                                                 connected.error.ToString());
+        }
+
+        self->InitializeMatchEvents();
+        self->InitializePartyEvents();
+        self->InitializeNotificationEvents();
+        self->InitializeChatChannelEvents();
+        self->InitializeStatusEvents();
+
+        self->connectStopwatch.Stop();
+        const int64_t elapsed = self->connectStopwatch.ElapsedMilliseconds();
+        GlobalLogger::Log("Nakama Connection TrimmedElapsedMilliseconds Time: " +
+                          std::to_string(GameExtensions::TrimmedElapsedMilliseconds(self->connectStopwatch.Elapsed())));
+        // Equal passes: the limit is how long an attempt may take.
+        if (elapsed > self->connection->ConnectionDurationLimit) {
+            GlobalLogger::Log(WithArgument("ConnectStopwatchElapsedMS ( MilliSeconds ) : ( {0} )", std::to_string(elapsed)));
+            self.reset();
+            co_return co_await CloseAfterFailure(weak, socket, ConnectCompleteStatus::ConnectionDurationLimitTimeExceeded,
+                                                 {});
+        }
+        co_return ConnectCompleteStatus::OK;
+    }
+
+    // Unsubscribes the socket's handlers first, so this close does not start the closed-socket
+    // handling; a socket that still says it is connected afterwards is reported as uncaught.
+    static Task<ConnectCompleteStatus> CloseAfterFailure(Weak weak, std::shared_ptr<NakamaSocket> socket,
+                                                         ConnectCompleteStatus status, std::string error) {
+        if (auto self = weak.lock()) {
+            self->socketHandlers.reset();
+            ClearFlags(*self);
+        }
+        co_await CloseAndWait(socket);
+        if (!error.empty()) GlobalLogger::LogError(error);
+        if (socket->IsConnected()) co_return ConnectCompleteStatus::UnCaught_Error;
+        co_return status;
+    }
+
+    static Task<void> Connect(Weak weak, std::function<void(ConnectCompleteStatus)> onComplete) {
+        auto self = weak.lock();
+        if (!self) co_return;
+        const auto report = [&onComplete](ConnectCompleteStatus status) {
+            if (onComplete) onComplete(status);
+        };
+        if (self->IsInConnecting) {
+            // The running attempt goes on and reports to its own caller; this one is refused.
+            GlobalLogger::LogWarning("Connect: a connection attempt is already running; this one is refused");
+            report(ConnectCompleteStatus::Connect_InProgress);
+            co_return;
+        }
+        self->connectStopwatch.Restart();
+        self->newAccount = false;
+        if (self->IsConnected) {
+            report(ConnectCompleteStatus::OK);
+            self->connectStopwatch.Stop();
+            co_return;
+        }
+        self.reset();
+        ConnectCompleteStatus status = ConnectCompleteStatus::UnCaught_Error;
+        std::string uncaught;
+        try {
+            status = co_await Attempt(weak);
+        } catch (const std::exception& e) {
+            GlobalLogger::LogException(e);
+            uncaught = e.what();
+        } catch (...) {
+            uncaught = "unknown error";
+        }
+        self = weak.lock();
+        if (!self) co_return;
+        if (!uncaught.empty()) {
+            ReportError(uncaught);
+            ClearFlags(*self);
+            status = ConnectCompleteStatus::UnCaught_Error;
+        }
+        self->connectStopwatch.Stop();
+        report(status);
+        if (status == ConnectCompleteStatus::OK) {
+            if (auto again = weak.lock()) again->IsInConnecting = false;
+        }
+    }
+
+    // Closes the dialogs, leaves the match and runs the whole login again. A failure on the way
+    // is logged and reported: the player would otherwise be left on a dead screen unaware.
+    static Task<void> LogInAgain(Weak weak) {
+        try {
+            auto* coordinator = ClientCoordinator::Instance();
+            if (!coordinator) throw std::logic_error("no coordinator to open the login screen");
+            auto coordinatorRef = WeakRef(coordinator);
+            coordinator->CloseAllPopup();
+            if (auto self = weak.lock()) {
+                auto leaving = self->LeaveMatch();
+                self.reset();
+                co_await std::move(leaving);
+            }
+            if (!coordinatorRef) co_return;
+            auto opening = coordinatorRef->OpenPanelAsync<Panel_Authenticate>(false);
+            Panel_Authenticate* login = co_await std::move(opening);
+            if (!login) throw std::runtime_error("the login screen did not open");
+            auto loginRef = WeakRef(login);
+            co_await loginRef->Setup();
+        } catch (const TaskCanceledError&) {
+            throw;
+        } catch (const std::exception& e) {
+            const std::string text = std::string("Reconnection failed: ") + e.what();
+            GlobalLogger::LogError(text);
+            ReportError(text);
+        }
+    }
+};
+
+Task<void> NakamaManager::Connect(std::function<void(ConnectCompleteStatus)> onComplete) {
+    return NakamaManagerConnection::Connect(weak_from_this(), std::move(onComplete));
+}
+
+bool NakamaManager::IsSocketConnected() const { return socket && socket->IsConnected(); }
+
+void NakamaManager::CloseSocket() {
+    if (socket) FireAndForget(CloseAndWait(socket));
+}
+
+void NakamaManager::SocketConnect() {
+    IsConnected = true;
+    GlobalLogger::Log("Socket connected.");
+}
+
+void NakamaManager::SocketClosed() {
+    IsConnected = false;
+    IsInConnecting = false;
+    if (eventBroker && eventBroker->OnSocketClosed.HasListeners()) eventBroker->OnSocketClosed.Raise();
+    GlobalLogger::Log("Socket closed.");
+    auto* coordinator = ClientCoordinator::Instance();
+    if (!coordinator || coordinator->clientState == PemtarClientState::Offline) return;
+    FireAndForget(NakamaManagerConnection::LogInAgain(weak_from_this()));
+}
+
+void NakamaManager::TryRefreshConnection(bool isInternetAvailable) {
+    auto* coordinator = ClientCoordinator::Instance();
+    const bool loginIsUp = coordinator && coordinator->PanelIsUp<Panel_Authenticate>();
+    if (!isInternetAvailable) {
+        if (IsSocketConnected()) {
+            CloseSocket();
+        } else if (!loginIsUp) {
+            SocketClosed();
+        }
+        return;
+    }
+    if (IsSocketConnected()) return;
+    // A login that is connecting already is the reconnection asked for.
+    if (IsInConnecting) return;
+    FireAndForget(NakamaManagerConnection::LogInAgain(weak_from_this()));
+}
+
+std::pair<std::string, std::string> NakamaManager::GetDevice() { return {DeviceId::Shared(), "LinuxPlayer"}; }
+
+const std::string& NakamaManager::Password() { return DeploymentSettings::Shared().emailPassword; }
