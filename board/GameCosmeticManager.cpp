@@ -82,23 +82,23 @@ Task<void> GameCosmeticManager::Setup(std::map<PlayerID, AvatarData> avatarDataD
         const NakamaUserData& p = avatar.nakamaUserData;
         if (!co_await Fill<AvatarCosmeticScriptableObject>(self, &GameCosmeticManager::AvatarCosmeticDataDictionary,
                                                            loader, &CosmeticLoader::GetAvatarData,
-                                                           kAvatarKind, seat, p.AvatarName))
+                                                           kAvatarKind, seat, p.AvatarName.value_or("")))
             co_return;
         if (!co_await Fill<FrameCosmeticScriptableObject>(self, &GameCosmeticManager::FrameCosmeticDataDictionary,
                                                           loader, &CosmeticLoader::GetFrameData,
-                                                          kFrameKind, seat, p.Frame))
+                                                          kFrameKind, seat, p.Frame.value_or("")))
             co_return;
         if (!co_await Fill<BadgeCosmeticScriptableObject>(self, &GameCosmeticManager::BadgeCosmeticDataDictionary,
                                                           loader, &CosmeticLoader::GetBadgeData,
-                                                          kBadgeKind, seat, p.Badge))
+                                                          kBadgeKind, seat, p.Badge.value_or("")))
             co_return;
         if (!co_await Fill<LineCosmeticScriptableObject>(self, &GameCosmeticManager::LineCosmeticDataDictionary,
                                                          loader, &CosmeticLoader::GetLineData,
-                                                         kLineKind, seat, p.Line))
+                                                         kLineKind, seat, p.Line.value_or("")))
             co_return;
         if (!co_await Fill<BoardCosmeticScriptableObject>(self, &GameCosmeticManager::BoardCosmeticDataDictionary,
                                                           loader, &CosmeticLoader::GetBoardData,
-                                                          kBoardKind, seat, p.Board))
+                                                          kBoardKind, seat, p.Board.value_or("")))
             co_return;
     }
 }

@@ -27,33 +27,6 @@ void ReadDate(const json& in, const char* key, DateTime& field) {
 
 }  // namespace
 
-NakamaUserData::NakamaUserData(Text userID, Text username, Text displayName, Text avatarName, int32_t level)
-    : UserID(std::move(userID)), Username(std::move(username)), DisplayName(std::move(displayName)),
-      AvatarName(std::move(avatarName)), Level(level) {}
-
-void NakamaUserData::SetCosmetics(Text frame, Text banner, Text logo, Text badge, Text line, Text board) {
-    Frame = std::move(frame);
-    Banner = std::move(banner);
-    Logo = std::move(logo);
-    Badge = std::move(badge);
-    Line = std::move(line);
-    Board = std::move(board);
-}
-
-void NakamaUserData::SetStats(int32_t totalEarnedCoins, int32_t totalEarnedGems, int32_t totalPlayedMatch,
-                              int32_t totalWinMatch, int32_t totalLostMatch) {
-    TotalEarnedCoins = totalEarnedCoins;
-    TotalEarnedGems = totalEarnedGems;
-    TotalPlayedMatch = totalPlayedMatch;
-    TotalWinMatch = totalWinMatch;
-    TotalLostMatch = totalLostMatch;
-}
-
-void NakamaUserData::SetDateTimes(DateTime createdDateTime, DateTime lastOnlineDateTime) {
-    CreatedDateTime = createdDateTime;
-    LastOnlineDateTime = lastOnlineDateTime;
-}
-
 std::string NakamaUserData::ToString() const {
     json out = *this;
     return out.dump();

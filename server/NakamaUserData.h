@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -44,13 +45,31 @@ struct NakamaUserData {
     // The empty record that the JSON reader fills.
     NakamaUserData() = default;
     // A profile with the given names and level; everything else as unset.
-    NakamaUserData(Text userID, Text username, Text displayName, Text avatarName, int32_t level);
+    NakamaUserData(Text userID, Text username, Text displayName, Text avatarName, int32_t level)
+        : UserID(std::move(userID)), Username(std::move(username)), DisplayName(std::move(displayName)),
+          AvatarName(std::move(avatarName)), Level(level) {}
 
-    void SetCosmetics(Text frame, Text banner, Text logo, Text badge, Text line, Text board);
+    void SetCosmetics(Text frame, Text banner, Text logo, Text badge, Text line, Text board) {
+        Frame = std::move(frame);
+        Banner = std::move(banner);
+        Logo = std::move(logo);
+        Badge = std::move(badge);
+        Line = std::move(line);
+        Board = std::move(board);
+    }
     void SetXP(int32_t xp) { XP = xp; }
     void SetStats(int32_t totalEarnedCoins, int32_t totalEarnedGems, int32_t totalPlayedMatch, int32_t totalWinMatch,
-                  int32_t totalLostMatch);
-    void SetDateTimes(DateTime createdDateTime, DateTime lastOnlineDateTime);
+                  int32_t totalLostMatch) {
+        TotalEarnedCoins = totalEarnedCoins;
+        TotalEarnedGems = totalEarnedGems;
+        TotalPlayedMatch = totalPlayedMatch;
+        TotalWinMatch = totalWinMatch;
+        TotalLostMatch = totalLostMatch;
+    }
+    void SetDateTimes(DateTime createdDateTime, DateTime lastOnlineDateTime) {
+        CreatedDateTime = createdDateTime;
+        LastOnlineDateTime = lastOnlineDateTime;
+    }
     void SetVoiceChatEnabled(bool enabled) { IsVoiceChatEnabled = enabled; }
     void SetInviterUserID(std::string inviterUserID) { InviterUserID = std::move(inviterUserID); }
     void SerUnBanTime(DateTime unbanTime) { UnbanDateTime = unbanTime; }
