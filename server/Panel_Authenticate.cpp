@@ -3,7 +3,6 @@
 #include "framework/ClientCoordinator.h"
 #include "framework/GameExtensions.h"
 #include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
 #include "framework/ServiceLocator.h"
 #include "sdk/nakama/HttpTransport.h"
 #include "server/DeploymentSettings.h"
@@ -15,19 +14,18 @@ namespace {
 
 // What follows a finished attempt. The full login sequence (server time, game configuration,
 // notices, the bulk fetch, the connection-failed dialog with its codes) comes with its own
-// work; until then a connected player goes to the main screen and a failed attempt is logged
-// with the code the dialog will show.
-Task<void> AfterConnect(WeakRef<ClientCoordinator> coordinator, ConnectCompleteStatus status) {
-    if (!coordinator) co_return;
-    if (status == ConnectCompleteStatus::Connect_InProgress) co_return;  // the running attempt goes on
+// work; until then a connected player goes to the main screen, opened and set up by the
+// coordinator's own road back from the last screen, and a failed attempt is logged with the
+// code the dialog will show.
+void AfterConnect(ClientCoordinator* coordinator, ConnectCompleteStatus status) {
+    if (!coordinator || status == ConnectCompleteStatus::Connect_InProgress) return;  // the running attempt goes on
     if (status != ConnectCompleteStatus::OK) {
         GlobalLogger::LogError("Connect failed with status " + std::to_string(100 + static_cast<int>(status)));
-        co_return;
+        return;
     }
     coordinator->SwitchClientState(PemtarClientState::Online);
-    auto opening = coordinator->OpenPanelAsync<Panel_Main>(false);
-    Panel_Main* main = co_await std::move(opening);
-    if (main) co_await WeakRef(main)->Setup();
+    coordinator->CloseAllPanels();
+    coordinator->Back(nullptr);
 }
 
 }  // namespace
@@ -59,5 +57,5 @@ Task<void> Panel_Authenticate::Setup() {
     co_await nakama->Connect([status](ConnectCompleteStatus s) { *status = s; });
     if (!status->has_value()) co_return;
     if (self) self->lastConnectStatus = *status;
-    FireAndForget(AfterConnect(coordinator ? WeakRef(coordinator) : WeakRef<ClientCoordinator>(), **status));
+    AfterConnect(ClientCoordinator::Instance(), **status);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/MainLoop.h"
@@ -22,7 +24,8 @@ public:
     TempDataFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         path = std::filesystem::temp_directory_path() /
-               ("pemtar-fw-" + std::string(test->test_suite_name()) + "-" + test->name());
+               ("pemtar-fw-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                std::to_string(::getpid()));  // builds of other checkouts run the same tests at once
         std::filesystem::remove_all(path);
         DataFolder::SetOverride(path);
         StoredSettings::ResetShared();
