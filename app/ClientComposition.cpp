@@ -64,6 +64,15 @@ Task<bool> OpenLogin(WeakRef<ClientCoordinator> coordinator) {
 
 void InstallClientWiring() {
     IGameServer::InstallFinder(&NakamaGameServer::FindRegistered);
+    auto& sections = NakamaManager::Sections();
+    sections.subscribeSocketEvents = {
+        [](NakamaManager& n) { n.InitializeMatchEvents(); },
+        [](NakamaManager& n) { n.InitializePartyEvents(); },
+        [](NakamaManager& n) { n.InitializeNotificationEvents(); },
+        [](NakamaManager& n) { n.InitializeChatChannelEvents(); },
+        [](NakamaManager& n) { n.InitializeStatusEvents(); },
+    };
+    sections.leaveMatch = [](NakamaManager& n) { return n.LeaveMatch(); };
     auto& wiring = ClientWiring::Shared();
     wiring.registerServices = &RegisterStartUpServices;
     wiring.registerPurchaseManager = &RegisterPurchaseManager;

@@ -109,6 +109,15 @@ public:
     // Clears the flags, raises OnSocketClosed and, unless the player chose offline play, closes
     // every dialog, leaves the match and runs the whole login again with the kept session.
     void SocketClosed();
+    // What later sections do on the connection's behalf: subscribe their handlers to each new
+    // socket (in order: match, party, notifications, chat channels, status) and leave the joined
+    // match before the login runs again. Their folders sit above this one, so the composition
+    // root installs them; none installed, nothing is done.
+    struct SectionHooks {
+        std::vector<std::function<void(NakamaManager&)>> subscribeSocketEvents;
+        std::function<Task<void>(NakamaManager&)> leaveMatch;
+    };
+    [[nodiscard]] static SectionHooks& Sections();
     // (device id, platform name).
     [[nodiscard]] static std::pair<std::string, std::string> GetDevice();
     // The password every e-mail login shares; a deployment setting.

@@ -202,11 +202,7 @@ struct NakamaManagerConnection {
                                                  connected.error.ToString());
         }
 
-        self->InitializeMatchEvents();
-        self->InitializePartyEvents();
-        self->InitializeNotificationEvents();
-        self->InitializeChatChannelEvents();
-        self->InitializeStatusEvents();
+        for (const auto& subscribe : NakamaManager::Sections().subscribeSocketEvents) subscribe(*self);
 
         self->connectStopwatch.Stop();
         const int64_t elapsed = self->connectStopwatch.ElapsedMilliseconds();
@@ -288,8 +284,8 @@ struct NakamaManagerConnection {
             if (!coordinator) throw std::logic_error("no coordinator to open the login screen");
             auto coordinatorRef = WeakRef(coordinator);
             coordinator->CloseAllPopup();
-            if (auto self = weak.lock()) {
-                auto leaving = self->LeaveMatch();
+            if (auto self = weak.lock(); self && NakamaManager::Sections().leaveMatch) {
+                auto leaving = NakamaManager::Sections().leaveMatch(*self);
                 self.reset();
                 co_await std::move(leaving);
             }
@@ -352,5 +348,10 @@ void NakamaManager::TryRefreshConnection(bool isInternetAvailable) {
 }
 
 std::pair<std::string, std::string> NakamaManager::GetDevice() { return {DeviceId::Shared(), "LinuxPlayer"}; }
+
+NakamaManager::SectionHooks& NakamaManager::Sections() {
+    static SectionHooks hooks;
+    return hooks;
+}
 
 const std::string& NakamaManager::Password() { return DeploymentSettings::Shared().emailPassword; }
