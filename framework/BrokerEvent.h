@@ -1,10 +1,11 @@
 #pragma once
-// One event slot of the EventBroker, over the engine's multicast Event. A listener is an object
-// and one of its methods: that pair is also how it is removed again, and the object must be
-// WeakReferable, so a listener whose object is gone is never called.
+// One event slot of the EventBroker. A listener is an object and one of its methods: that pair
+// is also how it is removed again, and the object must be WeakReferable, so a listener whose
+// object is gone is never called.
 //
-// Listeners removed during a raise (by themselves or by another listener) are not called after
-// their removal; listeners added during a raise wait for the next one.
+// A raise calls the listeners present when it starts: one added, removed or assigned away by a
+// listener during the raise counts from the next raise (a listener removed by an earlier one is
+// still called this time). Only a listener whose object has gone meanwhile is skipped.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -53,43 +54,70 @@ class BrokerSlot {
 public:
     using Listener = std::function<void(Args...)>;
 
-    [[nodiscard]] bool HasListeners() const { return event.HasListeners(); }
-    [[nodiscard]] size_t ListenerCount() const { return event.ListenerCount(); }
+    [[nodiscard]] bool HasListeners() const { return ListenerCount() > 0; }
+    [[nodiscard]] size_t ListenerCount() const {
+        return static_cast<size_t>(
+            std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.key.OwnerGone(); }));
+    }
 
-    // Calls every listener in the order they were added, each with the same payload.
-    void Raise(Args... args) const { event.Raise(std::forward<Args>(args)...); }
+    // Calls every listener present now in the order they were added, each with the same payload.
+    // An error thrown by one stops the ones after it and reaches the raiser.
+    void Raise(Args... args) const {
+        // A copy: the listeners may change the slot, or drop the broker, while they run.
+        const std::vector<Entry> present = entries;
+        for (const auto& entry : present) {
+            if (entry.key.OwnerGone()) continue;
+            (*entry.listener)(args...);
+        }
+    }
 
 protected:
+    struct Entry {
+        ListenerKey key;
+        std::shared_ptr<const Listener> listener;
+    };
+
     template <typename T>
     void AddMember(T& object, void (T::*method)(Args...)) {
-        Prune();
         auto key = MakeListenerKey(object, method);
         T* target = &object;
-        key.id = event.Add(object, [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); });
-        keys.push_back(std::move(key));
+        Append(std::move(key), [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); });
     }
     ListenerId AddOwned(const WeakReferable& owner, Listener listener) {
-        Prune();
         ListenerKey key;  // no method: removed by its id alone
         key.owner = owner.Lifeline();
-        key.id = event.Add(owner, std::move(listener));
-        keys.push_back(key);
-        return key.id;
+        return Append(std::move(key), std::move(listener));
     }
-    // Removes every listener one by one (Event::Clear skips entries when it is not raising).
-    void Clear() {
-        for (const auto& key : keys) event.Remove(key.id);
-        keys.clear();
+    // Takes out the most recently added listener of this object and method; nothing if none.
+    void RemoveMember(const ListenerKey& key) {
+        Prune();
+        const auto it = std::find_if(entries.rbegin(), entries.rend(), [&](const Entry& e) { return e.key.Same(key); });
+        if (it != entries.rend()) entries.erase(std::next(it).base());
     }
-
-    Event<Args...> event;
-    std::vector<ListenerKey> keys;
+    bool RemoveId(ListenerId id) {
+        Prune();
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.key.id == id; });
+        if (it == entries.end()) return false;
+        entries.erase(it);
+        return true;
+    }
+    void Clear() { entries.clear(); }
 
 private:
-    // Forgets the keys of listeners whose objects are gone.
-    void Prune() {
-        std::erase_if(keys, [](const ListenerKey& k) { return k.OwnerGone(); });
+    ListenerId Append(ListenerKey key, Listener listener) {
+        Prune();
+        key.id = nextId++;
+        const ListenerId id = key.id;
+        entries.push_back(Entry{std::move(key), std::make_shared<const Listener>(std::move(listener))});
+        return id;
     }
+    // Forgets the listeners whose objects are gone.
+    void Prune() {
+        std::erase_if(entries, [](const Entry& e) { return e.key.OwnerGone(); });
+    }
+
+    std::vector<Entry> entries;
+    ListenerId nextId = 1;
 };
 
 }  // namespace detail
@@ -107,19 +135,11 @@ public:
     // Takes out the most recently added listener of this object and method; nothing if none.
     template <typename T>
     void Remove(T& object, void (T::*method)(Args...)) {
-        const auto key = detail::MakeListenerKey(object, method);
-        const auto same = [&](const detail::ListenerKey& k) { return k.Same(key); };
-        while (true) {
-            const auto it = std::find_if(this->keys.rbegin(), this->keys.rend(), same);
-            if (it == this->keys.rend()) return;
-            const ListenerId id = it->id;
-            this->keys.erase(std::next(it).base());
-            if (this->event.Remove(id)) return;  // else that one had already gone: try an earlier one
-        }
+        this->RemoveMember(detail::MakeListenerKey(object, method));
     }
     // A listener that is not a method (a coroutine forwarder, a test probe); removed by its id.
     ListenerId Add(const WeakReferable& owner, Listener listener) { return this->AddOwned(owner, std::move(listener)); }
-    bool Remove(ListenerId id) { return this->event.Remove(id); }
+    bool Remove(ListenerId id) { return this->RemoveId(id); }
 
     // Replaces every listener with this one; events with one owner are attached this way.
     template <typename T>

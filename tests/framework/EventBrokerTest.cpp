@@ -70,9 +70,9 @@ TEST_F(EventBrokerTest, AssigningReplacesEveryEarlierListener) {
     EXPECT_EQ(log, (Log{"b:u1", "b.mute2on"}));
 }
 
-TEST_F(EventBrokerTest, ChangesDuringARaise) {
-    // a removes itself (still called this time), b adds a.other (from the next raise on) and
-    // removes c, which comes later in this raise.
+TEST_F(EventBrokerTest, ChangesDuringARaiseCountFromTheNextRaise) {
+    // a removes itself, b adds a.other and removes c, which comes later in this raise: this
+    // raise still calls c, and a.other waits for the next one.
     Probe c{"c", log};
     broker.OnSocketClosed.Add(a, &Probe::OnClosed);
     broker.OnSocketClosed.Add(a, [&] { broker.OnSocketClosed.Remove(a, &Probe::OnClosed); });
@@ -82,10 +82,25 @@ TEST_F(EventBrokerTest, ChangesDuringARaise) {
     });
     broker.OnSocketClosed.Add(c, &Probe::OnClosed);
     broker.OnSocketClosed.Raise();
-    EXPECT_EQ(log, (Log{"a.closed"})) << "c was removed before its turn";
+    EXPECT_EQ(log, (Log{"a.closed", "c.closed"})) << "c was removed by b, but is part of this raise";
     log.clear();
     broker.OnSocketClosed.Raise();
     EXPECT_EQ(log, (Log{"a.other"})) << "the a.other added in this raise waits for the next";
+
+    // Assigning away during a raise also counts from the next one.
+    log.clear();
+    broker.SetMuteOtherByPlayerID.Assign(a, [&](PlayerID, bool) { broker.SetMuteOtherByPlayerID.AssignNone(); });
+    broker.SetMuteOtherByPlayerID.Raise(PlayerID::Player_One, true);
+    EXPECT_FALSE(broker.SetMuteOtherByPlayerID.HasListeners());
+}
+
+TEST_F(EventBrokerTest, AListenerWhoseObjectGoesDuringARaiseIsNotCalled) {
+    auto doomed = std::make_unique<Probe>("doomed", log);
+    broker.OnSocketClosed.Add(a, [&] { doomed.reset(); });
+    broker.OnSocketClosed.Add(*doomed, &Probe::OnClosed);
+    broker.OnSocketClosed.Add(b, &Probe::OnClosed);
+    broker.OnSocketClosed.Raise();
+    EXPECT_EQ(log, (Log{"b.closed"}));
 }
 
 TEST_F(EventBrokerTest, PartyLobbyTearDownEmptiesItsFourEvents) {
