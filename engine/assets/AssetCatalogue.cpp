@@ -1,5 +1,6 @@
 #include "engine/assets/AssetCatalogue.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -90,7 +91,15 @@ AssetHandle<Sprite> AssetCatalogue::LoadSpriteAsync(const std::string& key) {
 
 std::shared_ptr<const Sprite> AssetCatalogue::LoadSprite(const std::string& key) {
     auto handle = LoadSpriteAsync(key);
-    return handle.WaitForCompletion();
+    auto sprite = handle.WaitForCompletion();
+    handle.Release();
+    return sprite;
+}
+
+size_t AssetCatalogue::CachedSpriteCount() const {
+    return static_cast<size_t>(std::count_if(sprites.begin(), sprites.end(), [](const auto& entry) {
+        return entry.second.sprite || !entry.second.shared.expired();
+    }));
 }
 
 AssetHandle<AudioClip> AssetCatalogue::LoadAudioClipAsync(const std::string& key) {
@@ -122,15 +131,22 @@ void AssetCatalogue::LoadSpriteNow(detail::AssetLoadState<std::shared_ptr<const 
     const std::string& key = state.key;
     std::weak_ptr<bool> catalogueAlive = alive;
     auto succeed = [&](std::shared_ptr<const Sprite> sprite) {
-        sprites[key].handles++;
+        auto& cached = sprites[key];
+        cached.handles++;
+        cached.sprite = sprite;
+        cached.shared = sprite;
         state.release = [this, catalogueAlive, key] {
             if (!catalogueAlive.expired()) ReleaseSprite(key);
         };
         state.Finish(std::move(sprite), {});
     };
     if (auto it = sprites.find(key); it != sprites.end()) {
-        succeed(it->second.sprite);
-        return;
+        // Released by every handle but still held somewhere: that one is shared, not read again.
+        if (auto held = it->second.sprite ? it->second.sprite : it->second.shared.lock()) {
+            succeed(std::move(held));
+            return;
+        }
+        sprites.erase(it);
     }
     std::string why;
     if (!IsSafeKey(key, &why)) {
@@ -169,14 +185,16 @@ void AssetCatalogue::LoadSpriteNow(detail::AssetLoadState<std::shared_ptr<const 
     }
     auto sprite = Sprite::Create(texture, Rect(0, 0, static_cast<float>(size->width), static_cast<float>(size->height)),
                                  pivot, pixelsPerUnit, border, key);
-    sprites[key].sprite = sprite;
     succeed(std::move(sprite));
 }
 
 void AssetCatalogue::ReleaseSprite(const std::string& key) {
     auto it = sprites.find(key);
-    if (it == sprites.end()) return;
-    if (--it->second.handles <= 0) sprites.erase(it);
+    if (it == sprites.end() || --it->second.handles > 0) return;
+    // No handle is out: the cache lets go, and the sprite lives on only in its holders.
+    it->second.handles = 0;
+    it->second.sprite.reset();
+    std::erase_if(sprites, [](const auto& entry) { return !entry.second.sprite && entry.second.shared.expired(); });
 }
 
 // --- templates

@@ -2,8 +2,9 @@
 // The asset catalogue: everything the game loads by key.
 //   sprites      assets/sprites/<key>.png, with an optional <key>.json beside it giving "pivot"
 //                [x, y] (fractions, default the centre), "pixelsPerUnit" (default 100) and
-//                "border" [left, bottom, right, top] (nine-slice pixels). Loaded once and cached
-//                while any handle holds them.
+//                "border" [left, bottom, right, top] (nine-slice pixels). Loaded once and shared
+//                while anything holds them (a handle, or the sprite itself); one that nothing
+//                holds any more is freed and read again when next asked for.
 //   data assets  assets/data/<key>.json, read into a typed record through nlohmann::json's
 //                from_json for that type.
 //   audio clips  assets/sounds/<key>.wav, decoded on each load (sources share the clip).
@@ -53,9 +54,11 @@ public:
 
     // --- sprites
     [[nodiscard]] AssetHandle<Sprite> LoadSpriteAsync(const std::string& key);
-    // Loads now; null (and a logged error) when the key is missing.
+    // Loads now; null (and a logged error) when the key is missing. Holds no handle: the sprite
+    // stays shared while the caller keeps it.
     [[nodiscard]] std::shared_ptr<const Sprite> LoadSprite(const std::string& key);
-    size_t CachedSpriteCount() const { return sprites.size(); }
+    // The sprites that something still holds.
+    [[nodiscard]] size_t CachedSpriteCount() const;
 
     // --- data assets
     template <typename T>
@@ -93,7 +96,8 @@ private:
                      std::string_view extension, std::string& text, std::string& error) const;
 
     struct CachedSprite {
-        std::shared_ptr<const Sprite> sprite;
+        std::shared_ptr<const Sprite> sprite;  // kept while a handle is out
+        std::weak_ptr<const Sprite> shared;    // the one every holder has
         int handles = 0;
     };
 

@@ -183,18 +183,37 @@ TEST_F(AssetCatalogueTest, AnAwaitedLoadGivesTheSpriteAndAReleasedPendingLoadWak
     EXPECT_EQ(pending.Status(), AsyncOperationStatus::Failed);
 }
 
-TEST_F(AssetCatalogueTest, ReleasingEveryHandleOfASpriteDropsItFromTheCache) {
-    auto a = catalogue.LoadSpriteAsync("Coin");
-    auto b = catalogue.LoadSpriteAsync("Coin");
-    auto sprite = a.WaitForCompletion();
-    b.WaitForCompletion();
-    a.Release();
-    a.Release();  // twice is once
-    EXPECT_EQ(catalogue.CachedSpriteCount(), 1u);
-    b.Release();
-    EXPECT_EQ(catalogue.CachedSpriteCount(), 0u);
+TEST_F(AssetCatalogueTest, ReleasingEveryHandleFreesASpriteOnlyOnceNothingHoldsIt) {
+    std::shared_ptr<const Sprite> sprite;
+    {
+        auto a = catalogue.LoadSpriteAsync("Coin");
+        auto b = catalogue.LoadSpriteAsync("Coin");
+        sprite = a.WaitForCompletion();
+        b.WaitForCompletion();
+        a.Release();
+        a.Release();  // twice is once
+        b.Release();
+    }
     EXPECT_EQ(sprite->Name(), "Coin") << "a holder keeps its sprite";
-    EXPECT_NE(catalogue.LoadSprite("Coin"), sprite) << "the next load reads the file again";
+    EXPECT_EQ(catalogue.CachedSpriteCount(), 1u) << "held, so not freed";
+    EXPECT_EQ(catalogue.LoadSprite("Coin").get(), sprite.get()) << "a sprite still held is shared, not read twice";
+
+    std::weak_ptr<const Sprite> freed = sprite;
+    sprite.reset();
+    EXPECT_TRUE(freed.expired()) << "nothing holds it any more";
+    EXPECT_EQ(catalogue.CachedSpriteCount(), 0u);
+    auto again = catalogue.LoadSprite("Coin");
+    ASSERT_NE(again, nullptr) << "a freed sprite is read again when asked for";
+    EXPECT_EQ(again->Name(), "Coin");
+}
+
+TEST_F(AssetCatalogueTest, ALoadWithoutAHandleHoldsNothingOfItsOwn) {
+    auto sprite = catalogue.LoadSprite("Coin");
+    std::weak_ptr<const Sprite> loaded = sprite;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(catalogue.LoadSprite("Coin").get(), sprite.get());
+    sprite.reset();
+    EXPECT_TRUE(loaded.expired()) << "the catalogue keeps no sprite that only sync loads asked for";
+    EXPECT_EQ(catalogue.CachedSpriteCount(), 0u);
 }
 
 TEST_F(AssetCatalogueTest, DataAssetsAreReadIntoTypedRecordsOrFailWithTheReason) {
