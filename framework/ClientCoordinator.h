@@ -148,7 +148,8 @@ public:
     void CreateToastMsg(const std::string& message);
     void CreateAcceptToastMsg(const std::string& message, std::shared_ptr<const Sprite> picture, float lifetime,
                               std::function<void()> acceptAction);
-    // Downloads one PNG picture; the texture lives in the download folder until saved.
+    // Downloads one PNG picture; the texture's file lives in the bounded download folder until
+    // newer downloads push it out.
     void DownloadTexture(std::string address, std::function<void(std::shared_ptr<const Texture2D>)> success,
                          std::function<void()> failure);
     // The cached picture of `key` when it came from `address`; else none, and a download that
@@ -157,7 +158,8 @@ public:
                                                                   const std::string& address);
     [[nodiscard]] static std::shared_ptr<const Sprite> GetSpriteFromData(std::shared_ptr<const Texture2D> texture,
                                                                          float width, float height);
-    // The picture of `key` as a file of the data folder; false when the key is no plain file name.
+    // The picture of `key` as a file of the data folder's bounded pictures/, under a name made
+    // from the key; false when the key looks like a path or the file cannot be written.
     bool SaveImage(const Texture2D& texture, const std::string& key);
     [[nodiscard]] std::shared_ptr<const Texture2D> LoadImage(const std::string& key);
 

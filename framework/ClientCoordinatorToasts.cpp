@@ -1,16 +1,17 @@
-// ClientCoordinator's toasts and its small picture cache: a picture of key K is the PNG file K in
-// the data folder, and the stored setting K + "URL" names the address it came from.
+// ClientCoordinator's toasts and its small picture cache: the picture of key K is a PNG file in
+// the data folder's pictures/, under a name made from K, and the stored setting K + "URL" names
+// the address it came from. Both folders of the cache are bounded.
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "engine/assets/PngSize.h"
-#include "engine/storage/AtomicFile.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/storage/StoredSettings.h"
 #include "framework/AcceptToastMsg.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/GameExtensionsHash.h"
 #include "framework/GlobalLogger.h"
+#include "framework/PictureFolder.h"
 #include "framework/RequestHandler.h"
 #include "framework/ToastMsg.h"
 
@@ -19,25 +20,28 @@ namespace {
 constexpr float kToastSeconds = 4;
 constexpr double kDownloadTimeoutSeconds = 30;
 constexpr size_t kMaxPictureBytes = 4 * 1024 * 1024;
+// Downloads handed to callers stay until newer ones push them out; the cache's own are removed
+// once saved as their key's picture.
+constexpr size_t kDownloadsKept = 8;
+constexpr size_t kPicturesKept = 64;
 
-// A key names one file directly inside the data folder: keys come from the server too, and
-// none may reach another folder.
+const PictureFolder& Downloads() {
+    static const PictureFolder folder("downloads", kDownloadsKept);
+    return folder;
+}
+const PictureFolder& Pictures() {
+    static const PictureFolder folder("pictures", kPicturesKept);
+    return folder;
+}
+
+// Keys come from the server too: one that looks like a path is refused, though no key ever
+// becomes a file name.
 bool IsPlainFileName(const std::string& key) {
     if (key.empty() || key.size() > 200 || key == "." || key == "..") return false;
     for (unsigned char c : key) {
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
     }
     return true;
-}
-
-std::optional<std::filesystem::path> DataPath(const std::string& name) {
-    std::string error;
-    auto folder = DataFolder::Ensure(&error);
-    if (!folder) {
-        GlobalLogger::LogError("picture cache: no data folder: " + error);
-        return std::nullopt;
-    }
-    return *folder / name;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -66,21 +70,28 @@ Task<void> Download(std::string address, std::function<void(std::shared_ptr<cons
         co_return;
     }
     auto size = ParsePngSize(response.body);
-    auto folder = DataPath("downloads");
-    if (!size || !folder) {
-        if (!size) GlobalLogger::LogWarning("Image from " + address + " is not a PNG picture");
+    if (!size) {
+        GlobalLogger::LogWarning("Image from " + address + " is not a PNG picture");
         fail();
         co_return;
     }
     // Named by its content, so the same picture downloaded twice is one file.
-    auto path = *folder / (GameExtensions::GetHashString(response.body) + ".png");
-    if (!DataFolder::Create(*folder) || !AtomicFile::Replace(path, response.body)) {
-        GlobalLogger::LogError("Image from " + address + " could not be written to " + path.string());
+    auto path = Downloads().Write(GameExtensions::GetHashString(response.body) + ".png", response.body);
+    if (!path) {
+        GlobalLogger::LogError("Image from " + address + " could not be kept");
         fail();
         co_return;
     }
     GlobalLogger::Log("Image downloaded from " + address, Color::Green());
-    if (success) success(std::make_shared<Texture2D>(Texture2D{path.string(), size->width, size->height}));
+    if (success) success(std::make_shared<Texture2D>(Texture2D{path->string(), size->width, size->height}));
+}
+
+// The picture of `key` from a finished download, whose file is not needed once copied.
+bool KeepAsPicture(ClientCoordinator& coordinator, const Texture2D& downloaded, const std::string& key) {
+    const bool saved = coordinator.SaveImage(downloaded, key);
+    std::error_code ignored;
+    std::filesystem::remove(downloaded.path, ignored);
+    return saved;
 }
 
 // A new toast of the template `key` in the area, made its first child so the newest leads the
@@ -138,7 +149,7 @@ std::shared_ptr<const Sprite> ClientCoordinator::GetSpriteFromData(const std::st
     if (settings.GetString(addressKey) != address) {
         GlobalLogger::Log("Image url changed so re download from " + address, Color::Yellow());
         DownloadTexture(address, [this, key, addressKey, address](std::shared_ptr<const Texture2D> texture) {
-            if (!SaveImage(*texture, key)) return;
+            if (!KeepAsPicture(*this, *texture, key)) return;
             auto& stored = StoredSettings::Shared();
             stored.SetString(addressKey, address);
             (void)stored.Save();
@@ -146,7 +157,9 @@ std::shared_ptr<const Sprite> ClientCoordinator::GetSpriteFromData(const std::st
         return nullptr;
     }
     if (auto texture = LoadImage(key)) return GetSpriteFromData(std::move(texture), width, height);
-    DownloadTexture(address, [this, key](std::shared_ptr<const Texture2D> texture) { SaveImage(*texture, key); }, {});
+    DownloadTexture(address, [this, key](std::shared_ptr<const Texture2D> texture) {
+        KeepAsPicture(*this, *texture, key);
+    }, {});
     return nullptr;
 }
 
@@ -160,26 +173,28 @@ bool ClientCoordinator::SaveImage(const Texture2D& texture, const std::string& k
         GlobalLogger::LogError("picture cache: refused the key \"" + key + "\"");
         return false;
     }
-    auto path = DataPath(key);
     auto bytes = ReadFile(texture.path);
-    if (!path || !bytes) return false;
-    if (auto saved = AtomicFile::Replace(*path, *bytes); !saved) {
-        GlobalLogger::LogError("Image not saved to " + path->string() + ": " + saved.error);
+    if (!bytes) {
+        GlobalLogger::LogError("Image not saved: " + texture.path + " is not readable");
         return false;
     }
+    // The older picture of the key is replaced in place.
+    auto path = Pictures().Write(PictureFolder::FileNameFor(key), *bytes);
+    if (!path) return false;
     GlobalLogger::Log("Image saved to " + path->string(), Color::Green());
     return true;
 }
 
 std::shared_ptr<const Texture2D> ClientCoordinator::LoadImage(const std::string& key) {
     if (!IsPlainFileName(key)) return nullptr;
-    auto path = DataPath(key);
+    auto path = Pictures().PathOf(PictureFolder::FileNameFor(key));
     if (!path) return nullptr;
     auto size = ReadPngSize(path->string());
     if (!size) {
         GlobalLogger::Log("File not found at " + path->string(), Color::Red());
         return nullptr;
     }
+    PictureFolder::Touch(*path);
     GlobalLogger::Log("Texture loaded from " + path->string(), Color::Green());
     return std::make_shared<Texture2D>(Texture2D{path->string(), size->width, size->height});
 }

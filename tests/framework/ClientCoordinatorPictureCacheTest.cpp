@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 
 #include "engine/storage/StoredSettings.h"
 #include "framework/ClientCoordinator.h"
+#include "framework/PictureFolder.h"
 #include "tests/framework/NetworkTestWorld.h"
 #include "tests/support/TestServer.h"
 
@@ -24,7 +26,8 @@ protected:
             ++downloads;
             if (request.Query("kind") == "text") return TestHttpReply::Raw(200, "<html>no picture</html>", "text/html");
             if (request.Query("kind") == "missing") return TestHttpReply::Raw(404, "");
-            return TestHttpReply::Raw(200, kPng, "image/png");
+            // Each version is other bytes, as a changed picture would be.
+            return TestHttpReply::Raw(200, kPng + request.Query("v"), "image/png");
         });
     }
     std::string Address(const std::string& kind = "png", const std::string& version = "1") const {
@@ -34,10 +37,21 @@ protected:
     std::shared_ptr<const Sprite> GetSprite(const std::string& key, const std::string& address) {
         int before = downloads;
         auto sprite = coordinator.GetSpriteFromData(key, 3, 2, address);
-        world.RunFor(3, [&] { return downloads > before && std::filesystem::exists(world.data.path / key) &&
+        world.RunFor(3, [&] { return downloads > before && std::filesystem::exists(PicturePath(key)) &&
                                      StoredSettings::Shared().GetString(key + "URL") == address; });
         world.RunFor(0.1);
         return sprite;
+    }
+    std::filesystem::path PicturePath(const std::string& key) const {
+        return world.data.path / "pictures" / PictureFolder::FileNameFor(key);
+    }
+    size_t FilesIn(const std::string& folder) const {
+        std::error_code none;
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(world.data.path / folder, none)) {
+            count += entry.is_regular_file();
+        }
+        return count;
     }
 
     NetworkTestWorld world;
@@ -50,12 +64,12 @@ TEST_F(PictureCacheTest, ANewAddressDownloadsOnceAndThenServesTheFile) {
     EXPECT_EQ(GetSprite("avatar_7", Address()), nullptr);
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(StoredSettings::Shared().GetString("avatar_7URL"), Address());
-    ASSERT_TRUE(std::filesystem::exists(world.data.path / "avatar_7"));
+    ASSERT_TRUE(std::filesystem::exists(PicturePath("avatar_7")));
 
     auto sprite = coordinator.GetSpriteFromData("avatar_7", 3, 2, Address());
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->Texture()->width, 3);
-    EXPECT_EQ(sprite->Texture()->path, (world.data.path / "avatar_7").string());
+    EXPECT_EQ(sprite->Texture()->path, (PicturePath("avatar_7")).string());
     EXPECT_EQ(sprite->NormalizedPivot().x, 0.5f);
     world.RunFor(0.3);
     EXPECT_EQ(downloads, 1) << "served from the file";
@@ -68,10 +82,10 @@ TEST_F(PictureCacheTest, ANewAddressDownloadsOnceAndThenServesTheFile) {
 
 TEST_F(PictureCacheTest, AKnownAddressWhoseFileIsGoneIsDownloadedAgain) {
     (void)GetSprite("banner", Address());
-    std::filesystem::remove(world.data.path / "banner");
+    std::filesystem::remove(PicturePath("banner"));
     EXPECT_EQ(GetSprite("banner", Address()), nullptr);
     EXPECT_EQ(downloads, 2);
-    EXPECT_TRUE(std::filesystem::exists(world.data.path / "banner"));
+    EXPECT_TRUE(std::filesystem::exists(PicturePath("banner")));
 }
 
 TEST_F(PictureCacheTest, FailedDownloadsLeaveTheCacheAsItWas) {
@@ -96,8 +110,45 @@ TEST_F(PictureCacheTest, FailedDownloadsLeaveTheCacheAsItWas) {
     }
     EXPECT_EQ(coordinator.GetSpriteFromData("logo", 3, 2, Address("missing")), nullptr);
     world.RunFor(0.5);
-    EXPECT_FALSE(std::filesystem::exists(world.data.path / "logo"));
+    EXPECT_FALSE(std::filesystem::exists(PicturePath("logo")));
     EXPECT_EQ(StoredSettings::Shared().GetString("logoURL"), "") << "the stored address is not changed";
+}
+
+TEST_F(PictureCacheTest, APictureIsKeptUnderANameOfOursNeverOverAFileOfTheGame) {
+    // A key from the server that names one of the data folder's own files.
+    const auto gameFile = world.data.path / "device-id";
+    std::filesystem::create_directories(world.data.path);
+    std::ofstream(gameFile) << "kept";
+    EXPECT_EQ(GetSprite("device-id", Address()), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(PicturePath("device-id")));
+    std::string text;
+    std::ifstream(gameFile) >> text;
+    EXPECT_EQ(text, "kept");
+    EXPECT_NE(coordinator.GetSpriteFromData("device-id", 3, 2, Address()), nullptr);
+}
+
+TEST_F(PictureCacheTest, TheCacheIsBoundedAndAReplacedPictureLeavesNothingBehind) {
+    for (const char* version : {"1", "2", "3"}) (void)GetSprite("avatar_7", Address("png", version));
+    EXPECT_EQ(FilesIn("pictures"), 1u) << "one file for the key, the latest";
+    EXPECT_EQ(FilesIn("downloads"), 0u) << "the cache's downloads go once saved";
+
+    // Downloads handed to callers stay until newer ones push the oldest out.
+    int delivered = 0;
+    for (int i = 0; i < 12; ++i) {
+        coordinator.DownloadTexture(Address("png", "d" + std::to_string(i)),
+                                    [&](std::shared_ptr<const Texture2D>) { ++delivered; }, {});
+        world.RunFor(3, [&] { return delivered == i + 1; });
+    }
+    EXPECT_EQ(delivered, 12);
+    EXPECT_EQ(FilesIn("downloads"), 8u);
+
+    // Pictures of many keys: the least recently used go past the bound.
+    const auto source = world.data.path / "source.png";
+    std::ofstream(source, std::ios::binary) << kPng;
+    const Texture2D texture{source.string(), 3, 2};
+    for (int i = 0; i < 70; ++i) ASSERT_TRUE(coordinator.SaveImage(texture, "key" + std::to_string(i)));
+    EXPECT_EQ(FilesIn("pictures"), 64u);
+    EXPECT_TRUE(std::filesystem::exists(PicturePath("key69")));
 }
 
 TEST_F(PictureCacheTest, AKeyNeverReachesOutsideTheDataFolder) {
