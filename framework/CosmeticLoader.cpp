@@ -35,7 +35,13 @@ template <typename T>
 Task<std::shared_ptr<const T>> CosmeticLoader::Load(NameList list, const char* kind, const std::string& name) {
     const auto key = KeyFor(list, kind, name);
     if (!key || !assetLoader) return FromResult(std::shared_ptr<const T>{});
-    return assetLoader->LoadCosmeticScriptableObject<T>(*key);
+    std::pair<std::type_index, std::string> slot{typeid(T), *key};
+    if (auto it = loaded.find(slot); it != loaded.end()) {
+        return FromResult(std::static_pointer_cast<const T>(it->second));
+    }
+    auto load = assetLoader->LoadCosmeticScriptableObject<T>(*key);  // complete when handed back
+    if (load.IsCompleted() && load.GetResult()) loaded.emplace(std::move(slot), load.GetResult());
+    return load;
 }
 
 bool CosmeticLoader::IsAvatarPackIncludedInBuild(const std::string& n) const { return IsIncluded(&Data::avatarCosmeticNameList, n); }

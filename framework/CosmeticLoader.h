@@ -2,10 +2,14 @@
 // The data asset of a cosmetic from its kind and name. A name that the build's list of its kind
 // lacks (a cosmetic newer than the build, an empty name, another letter case) loads the kind's
 // first listed cosmetic, so every profile, reward and preview shows a picture of the right kind.
-// The results are complete when handed back.
+// The results are complete when handed back. Each cosmetic is read from the catalogue once and
+// then served from memory for the life of the loader (one service registry).
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "economy/InventoryItem.h"
@@ -61,4 +65,7 @@ private:
     [[nodiscard]] std::optional<std::string> KeyFor(NameList list, const char* kind, const std::string& name) const;
     template <typename T>
     [[nodiscard]] Task<std::shared_ptr<const T>> Load(NameList list, const char* kind, const std::string& name);
+
+    // The cosmetics read so far, by record kind and catalogue key; a failed read is not kept.
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const BaseCosmeticScriptableObject>> loaded;
 };

@@ -57,6 +57,19 @@ TEST_F(CosmeticLoaderTest, NamesOutsideTheBuildFallBackToTheFirstOfTheirKind) {
     EXPECT_EQ(NameOf(loader.GetBoardData("")), "board_a");
 }
 
+TEST_F(CosmeticLoaderTest, ACosmeticIsReadOnceAndServedFromMemoryAfter) {
+    const auto first = loader.GetFrameData("frame_b").GetResult();
+    ASSERT_NE(first, nullptr);
+    assets.AddData("frame_b", NamedAsset("changed on disk"));
+    const auto again = loader.GetFrameData("frame_b");
+    EXPECT_EQ(NameOf(again), "frame_b") << "not read from disk again";
+    EXPECT_EQ(again.GetResult().get(), first.get());
+    // A name outside the build shares the entry of the one it falls back to, by either road.
+    const auto fallback = loader.GetFrameData("frame_newer_than_build").GetResult();
+    EXPECT_EQ(fallback.get(), loader.GetFrameData("frame_a").GetResult().get());
+    EXPECT_EQ(loader.LoadAndInstantiateType(InventoryItemType::Frame, "frame_a").GetResult().get(), fallback.get());
+}
+
 TEST_F(CosmeticLoaderTest, InBuildTestIsExact) {
     EXPECT_TRUE(loader.IsFramePackIncludedInBuild("frame_b"));
     EXPECT_FALSE(loader.IsFramePackIncludedInBuild("Frame_B"));
