@@ -137,8 +137,28 @@ TEST(CosmeticAssets, NamesAndPerSeatLists) {
     EXPECT_EQ(line.GetHorizontalSpriteList(), std::vector<SpriteRef>(4));
 }
 
-// The build's own data: every listed name loads as its kind, and the names other parts of the
-// game rely on are there.
+// Every picture a loaded cosmetic holds, in the order its data names them (a sticker pack names
+// a template, no picture).
+std::vector<SpriteRef> PicturesOf(const BaseCosmeticScriptableObject& asset) {
+    if (const auto* a = dynamic_cast<const AvatarCosmeticScriptableObject*>(&asset)) return {a->avatarSprite};
+    if (const auto* f = dynamic_cast<const FrameCosmeticScriptableObject*>(&asset)) return {f->frameSprite};
+    if (const auto* b = dynamic_cast<const BannerCosmeticScriptableObject*>(&asset)) return {b->bannerSprite};
+    if (const auto* l = dynamic_cast<const LogoCosmeticScriptableObject*>(&asset)) return {l->logoSprite};
+    if (const auto* b = dynamic_cast<const BadgeCosmeticScriptableObject*>(&asset)) return b->spriteList;
+    if (const auto* c = dynamic_cast<const ChatCosmeticScriptableObject*>(&asset)) return {c->chatTextSprite};
+    if (const auto* l = dynamic_cast<const LineCosmeticScriptableObject*>(&asset)) {
+        auto all = l->verticalSpriteList;
+        all.insert(all.end(), l->horizontalSpriteList.begin(), l->horizontalSpriteList.end());
+        return all;
+    }
+    if (const auto* b = dynamic_cast<const BoardCosmeticScriptableObject*>(&asset)) {
+        return {b->gameBackgroundSprite, b->boardSprite, b->dotSprite};
+    }
+    return {};
+}
+
+// The build's own data: every listed name loads as its kind with all of its pictures, and the
+// names other parts of the game rely on are there.
 TEST(CosmeticBuildData, EveryListedCosmeticLoadsAsItsKind) {
     AssetCatalogue catalogue{AssetCatalogue::DefaultRoot()};
     auto data = catalogue.LoadDataAsync<CosmeticDataScriptableObject>("CosmeticDataScriptableObject").WaitForCompletion();
@@ -170,6 +190,9 @@ TEST(CosmeticBuildData, EveryListedCosmeticLoadsAsItsKind) {
             ASSERT_NE(asset, nullptr);
             EXPECT_FALSE(asset->NameFr().empty());
             EXPECT_FALSE(asset->FullNameFr().empty());
+            const auto pictures = PicturesOf(*asset);
+            EXPECT_EQ(pictures.empty(), kind.type == InventoryItemType::Sticker);
+            for (size_t i = 0; i < pictures.size(); ++i) EXPECT_NE(pictures[i], nullptr) << "picture " << i;
         }
     }
     EXPECT_TRUE(loader.IsAvatarPackIncludedInBuild("cosmetic_avatar_opponent_boy"));
