@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 #include <string>
 
@@ -31,7 +32,8 @@ class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("pemtar-prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("pemtar-prefs-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         DataFolder::SetOverride(folder);
         StoredSettings::ResetShared();

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 class TestAssetFolder {
@@ -11,7 +13,7 @@ public:
     TestAssetFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         root = std::filesystem::temp_directory_path() /
-               ("pemtar-assets-" + std::string(test->test_suite_name()) + "-" + test->name());
+               ("pemtar-assets-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "sprites");
         std::filesystem::create_directories(root / "data");

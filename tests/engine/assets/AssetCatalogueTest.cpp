@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/Console.h"
 #include "engine/Scene.h"
@@ -51,7 +52,7 @@ protected:
     }
 
     std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("pemtar-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 ("pemtar-assets-" + std::to_string(::getpid()) + "-" +
                                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     MainLoop loop{std::make_unique<VirtualClock>()};
     Scene scene{loop};
