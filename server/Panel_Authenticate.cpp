@@ -54,7 +54,10 @@ Task<void> Panel_Authenticate::Setup() {
         configuration->PhotonAppSetting = config.voice;
     }
     auto status = std::make_shared<std::optional<ConnectCompleteStatus>>();
-    co_await nakama->Connect([status](ConnectCompleteStatus s) { *status = s; });
+    // Named before the await: g++ 12 destroys a lambda temporary inside a co_await expression
+    // twice, which here freed the shared status while this frame still held it.
+    auto connecting = nakama->Connect([status](ConnectCompleteStatus s) { *status = s; });
+    co_await std::move(connecting);
     if (!status->has_value()) co_return;
     if (self) self->lastConnectStatus = *status;
     AfterConnect(ClientCoordinator::Instance(), **status);
