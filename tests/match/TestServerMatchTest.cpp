@@ -64,6 +64,13 @@ TEST_F(TwoPlayers, AreMatchedAndPlayAWholeMatchToTheFinish) {
         EXPECT_EQ(ranking.at(PlayerRank::Rank1), std::vector<std::string>{alice->state->Players().at(winner)});
     }
     // The entry fee went, the winner's coins came.
+    // The server keeps the result for the matchmaking rating.
+    matches.InstallRpcs();
+    auto results = alice->socket->Rpc("mmr_get_win_rate", R"({"arena_type":"2_8_0"})");
+    ASSERT_TRUE(RunUntil([&] { return results.IsCompleted(); }));
+    const bool aliceWon = std::find(ranking.at(PlayerRank::Rank1).begin(), ranking.at(PlayerRank::Rank1).end(),
+                                    alice->userId) != ranking.at(PlayerRank::Rank1).end();
+    EXPECT_EQ(results.GetResult().value.payload, aliceWon ? "[1]" : "[0]");
     const auto winnerId = ranking.at(PlayerRank::Rank1).front();
     auto wallet = nlohmann::json::parse(server.World().Account(winnerId)->wallet);
     EXPECT_EQ(wallet["coins"], 500 - 50 + (ranking.at(PlayerRank::Rank1).size() == 1 ? 100 : 100));
@@ -271,6 +278,70 @@ TEST_F(TwoPlayers, AHostileServerScriptLeavesTheClientRunning) {
                                                        std::string(1024 * 1024, 'x'), true}));
     ASSERT_TRUE(RunUntil([&] { return !alice->socket->IsConnected(); }));
     EXPECT_TRUE(console.Contains("an incoming message was larger than"));
+}
+
+}  // namespace
+
+namespace {
+
+using BotSeat = MatchTestWorld;
+
+// The match's clock moves only while a bot's turn is open, one second for each of its lines, so a
+// player's own turn never runs out while it waits for the network.
+struct BotClock {
+    BotClock(BotSeat& world, TestServerMatches& served, std::string matchId)
+        : hook(world.loop.AddHook(LoopPhase::Update, [&world, &served, matchId, this] {
+              auto view = served.Match(matchId);
+              if (!view || view->phase != TestServerMatchGame::Phase::Playing) return;
+              const auto index = static_cast<size_t>(ToNumber(view->turn) - 1);
+              if (index >= view->seats.size() || !view->seats[index].player.bot) return;
+              if (view->linesDrawn == advancedAt) return;
+              advancedAt = view->linesDrawn;
+              now += 1.01;
+              served.SetTime(now);
+          })) {}
+    int32_t advancedAt = -1;
+    double now = 0;
+    LoopHook hook;
+};
+
+TEST_F(BotSeat, APlayerPlaysAWholeMatchAgainstABotSeat) {
+    auto alice = Connect("alice");
+    alice->autoPlay = true;
+    const std::string id = matches.CreateMatchWithBots("2_8_0", {alice->userId}, 1);
+    ASSERT_FALSE(id.empty());
+    BotClock clock(*this, matches, id);
+    ASSERT_TRUE(Join(*alice, id));
+    ASSERT_TRUE(RunUntil([&] { return alice->state->Finish().has_value(); }));
+    EXPECT_EQ(matches.Match(id)->capturedBoxes, 64);
+    EXPECT_EQ(alice->state->RefusedCount(), 0);
+    EXPECT_EQ(alice->state->Players().size(), 2u);
+    const auto& bot = alice->state->Users().at(PlayerID::Player_Two);
+    EXPECT_EQ(bot.Username, "bot1");
+}
+
+TEST_F(BotSeat, ATicketLeftWaitingIsMatchedWithBots) {
+    TestServerMatchesOptions options;
+    options.botFillSeconds = 3;
+    TestServerMatches withBots(server, realtime, options);
+    auto alice = Connect("alice");
+    auto ticket = alice->socket->AddMatchmaker(Ticket("4_8_0", 4));
+    ASSERT_TRUE(RunUntil([&] { return ticket.IsCompleted(); }));
+    withBots.SetTime(0);
+    withBots.SetTime(2.9);
+    RunSeconds(0.5);
+    EXPECT_TRUE(alice->matched.empty());
+    withBots.SetTime(3.1);
+    ASSERT_TRUE(RunUntil([&] { return !alice->matched.empty(); }));
+    const std::string id = alice->matched[0].matchId;
+    auto view = withBots.Match(id);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->seats.size(), 4u);
+    EXPECT_EQ(view->seats[0].player.userId, alice->userId);
+    EXPECT_TRUE(view->seats[1].player.bot && view->seats[2].player.bot && view->seats[3].player.bot);
+    ASSERT_TRUE(Join(*alice, id));
+    ASSERT_TRUE(RunUntil([&] { return alice->state->Started(); }));
+    EXPECT_EQ(alice->state->PlayerNumber(), 4);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "board/HintProcessor.h"
 #include "match/MatchBoardShape.h"
 #include "match/MatchMessageCodec.h"
 #include "match/MatchOpCodes.h"
@@ -34,6 +35,8 @@ TestServerMatchGame::TestServerMatchGame(TestMatchSettings settingsIn, std::vect
         seat.seat = SeatNumber(i);
         seat.player = std::move(players[i]);
         seat.health = settings.hearts;
+        // A bot is seated from the start and hears nothing.
+        seat.joined = seat.player.bot;
         seats.push_back(std::move(seat));
     }
     const int32_t n = settings.arena.boxCount;
@@ -65,7 +68,9 @@ int32_t TestServerMatchGame::ActiveCount() const {
 std::vector<std::string> TestServerMatchGame::Audience(const std::string& except) const {
     std::vector<std::string> to;
     for (const auto& seat : seats) {
-        if (seat.connected && !seat.left && seat.player.userId != except) to.push_back(seat.player.userId);
+        if (seat.connected && !seat.left && !seat.player.bot && seat.player.userId != except) {
+            to.push_back(seat.player.userId);
+        }
     }
     return to;
 }
@@ -186,6 +191,7 @@ WaitForSelectMessage TestServerMatchGame::WaitFor(PlayerID seat) const {
 void TestServerMatchGame::OpenTurn(PlayerID seat, bool announce, double now) {
     turn = seat;
     turnDeadline = now + settings.turnSeconds;
+    botMoveAt = At(seat).player.bot ? now + settings.botSeconds : -1;
     if (announce) {
         ChangeTurnMessage change;
         change.player_id = seat;
@@ -360,6 +366,15 @@ void TestServerMatchGame::Tick(double now) {
         SendAll(ToNumber(M::OpCode_Server_MatchCancelled), Codec::Encode(cancelled));
         return;
     }
+    if (phase == Phase::Playing && botMoveAt >= 0 && now >= botMoveAt) {
+        botMoveAt = -1;
+        HintProcessor hints;
+        if (hints.SetData(horizontal, vertical)) {
+            const LineModel line = hints.GetHint();
+            PlayLine(At(turn), line.horizontal, line.x, line.y, now);
+        }
+        return;
+    }
     if (phase == Phase::Playing && now >= turnDeadline) TimeOut(now);
 }
 
@@ -458,6 +473,7 @@ void TestServerMatchGame::Finish() {
             }
         }
     }
+    finalRanking = ranking;
     SendAll(ToNumber(M::OpCode_Server_FinishGame), Codec::Dump(finish));
 }
 

@@ -8,6 +8,7 @@
 // with every event and calls Tick as time passes. Not thread-safe; its owner serialises calls.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 struct TestMatchPlayer {
     std::string userId;
     ApiUser user;  // what the snapshots carry for the seat
+    bool bot = false;  // a seat the server plays itself, with the hint engine's line
 };
 
 // One message from the match: to the listed users (in seat order), from a member when relayed.
@@ -39,6 +41,7 @@ struct TestMatchSettings {
     int32_t foldStep = 5;  // each fold of a seat raises its next fold by this much; the first is free
     // A match that ends by withdrawals before this many boxes are closed is refunded.
     int32_t scoreLimit = 8;
+    double botSeconds = 1;  // how long a bot seat thinks before it draws its line
 };
 
 // The player's wallet: adds the amounts when the balances stay at 0 or above and gives the new
@@ -85,6 +88,8 @@ public:
     // Every line of the board drawn so far, in order.
     [[nodiscard]] int32_t LinesDrawn() const { return linesDrawn; }
     [[nodiscard]] int32_t CapturedBoxes() const { return controller.CapturedBoxCount(); }
+    // The seats by rank once the match has finished with a result (empty otherwise).
+    [[nodiscard]] const std::map<PlayerRank, std::vector<PlayerID>>& FinalRanking() const { return finalRanking; }
 
 private:
     Seat* SeatOf(const std::string& userId);
@@ -128,6 +133,8 @@ private:
     PlayerID turn = PlayerID::Player_Unspecified;
     double joinDeadline = 0;
     double turnDeadline = 0;
+    double botMoveAt = -1;  // when the bot whose turn it is draws its line
     int32_t linesDrawn = 0;
     std::optional<SelectLineMessage> lastLine;
+    std::map<PlayerRank, std::vector<PlayerID>> finalRanking;
 };

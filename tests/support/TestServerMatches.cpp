@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -76,7 +77,12 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
     std::map<std::string, std::unique_ptr<TestServerMatchGame>> games;
     double now = 0;
     std::vector<std::pair<std::string, TestMatchMessage>> pending;  // (match id, message)
+    // Finished matches' results: (user id, arena) to 1 for a win, 0 otherwise, oldest first.
+    std::map<std::pair<std::string, std::string>, std::vector<int32_t>> results;
+    std::set<std::string> recorded;  // match ids whose results are in
 
+    int32_t bots = 0;
+    std::map<std::string, double> ticketSeen;  // ticket to the time it was first seen
     std::atomic<bool> stopping{false};
     std::thread ticker;
 
@@ -128,8 +134,21 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
             auto it = games.find(matchId);
             if (it == games.end()) return;
             f(*it->second);
+            Record(matchId, *it->second);
         }
         Flush();
+    }
+
+    // Called with the lock held.
+    void Record(const std::string& matchId, const TestServerMatchGame& game) {
+        if (game.FinalRanking().empty() || recorded.count(matchId)) return;
+        recorded.insert(matchId);
+        for (const auto& [rank, seats] : game.FinalRanking()) {
+            for (PlayerID seat : seats) {
+                const auto& userId = game.Seats()[static_cast<size_t>(ToNumber(seat) - 1)].player.userId;
+                results[{userId, game.Arena().name}].push_back(rank == PlayerRank::Rank1 ? 1 : 0);
+            }
+        }
     }
 
     void Tick(double seconds) {
@@ -183,8 +202,17 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
 
     // Any thread: the match handler is registered first, the game then exists before anyone
     // can join.
-    std::string Create(const ArenaItem& arena, const std::vector<std::string>& userIds) {
-        if (static_cast<int32_t>(userIds.size()) != arena.playerCount) return {};
+    // A player the server plays: an account of its own, so the snapshots carry a real user.
+    std::string NewBot() {
+        TestAccount account;
+        account.username = "bot" + std::to_string(++bots);
+        account.displayName = "ربات " + std::to_string(bots);
+        account.metadata = R"({"level":1})";
+        return server.World().AddAccount(account);
+    }
+
+    std::string Create(const ArenaItem& arena, const std::vector<std::string>& userIds, int32_t botCount = 0) {
+        if (static_cast<int32_t>(userIds.size()) + botCount != arena.playerCount) return {};
         std::weak_ptr<Impl> weak = weak_from_this();
         TestAuthoritativeMatch script;
         script.label = arena.name;
@@ -221,6 +249,10 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         *id = realtime.CreateAuthoritativeMatch(script);
         std::vector<TestMatchPlayer> players;
         for (const auto& userId : userIds) players.push_back(PlayerOf(userId));
+        for (int32_t i = 0; i < botCount; ++i) {
+            players.push_back(PlayerOf(NewBot()));
+            players.back().bot = true;
+        }
         TestMatchSettings settings = options.defaults;
         settings.arena = arena;
         std::lock_guard lock(mutex);
@@ -287,6 +319,30 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
             realtime.MatchTickets(ticketIds, matchId);
             for (size_t k : group) used[k] = true;
         }
+        if (options.botFillSeconds < 0) return;
+        // Tickets left waiting long enough get bots for the seats nobody came for.
+        double seconds = 0;
+        {
+            std::lock_guard lock(mutex);
+            seconds = now;
+        }
+        std::set<std::string> open;
+        for (size_t i = 0; i < tickets.size(); ++i) {
+            const auto& ticket = tickets[i];
+            open.insert(ticket.ticket);
+            auto [seen, fresh] = ticketSeen.try_emplace(ticket.ticket, seconds);
+            if (fresh || used[i] || seconds - seen->second < options.botFillSeconds) continue;
+            auto arena = arenas.find(ticket.request.stringProperties.count("arenaName")
+                                         ? ticket.request.stringProperties.at("arenaName")
+                                         : std::string());
+            const auto humans = static_cast<int32_t>(ticket.holders.size());
+            if (arena == arenas.end() || humans >= arena->second.playerCount) continue;
+            std::vector<std::string> userIds;
+            for (const auto& holder : ticket.holders) userIds.push_back(holder.userId);
+            std::string matchId = Create(arena->second, userIds, arena->second.playerCount - humans);
+            if (!matchId.empty()) realtime.MatchTickets({ticket.ticket}, matchId);
+        }
+        std::erase_if(ticketSeen, [&](const auto& entry) { return !open.count(entry.first); });
     }
 
     TestMatchView View(const std::string& id, const TestServerMatchGame& game) const {
@@ -320,6 +376,27 @@ std::string TestServerMatches::ArenaListJson() const {
     return nlohmann::ordered_json{{"arenas", std::move(arenas)}}.dump();
 }
 
+void TestServerMatches::InstallRpcs() {
+    std::weak_ptr<Impl> weak = impl;
+    const std::string arenas = ArenaListJson();
+    impl->server.OnRpc("arena_data_config_get", [arenas](const TestRpcCall&) { return TestRpcReply::Ok(arenas); });
+    impl->server.OnRpc("mmr_config_get", [weak](const TestRpcCall&) {
+        auto self = weak.lock();
+        return self ? TestRpcReply::Ok(self->options.mmrConfigJson) : TestRpcReply::Fail("gone");
+    });
+    impl->server.OnRpc("mmr_get_win_rate", [weak](const TestRpcCall& call) {
+        auto self = weak.lock();
+        if (!self) return TestRpcReply::Fail("gone");
+        auto payload = Json::parse(call.payload, nullptr, false);
+        if (!payload.is_object() || !payload.contains("arena_type") || !payload["arena_type"].is_string()) {
+            return TestRpcReply::Fail("arena_type is required", 3);
+        }
+        std::lock_guard lock(self->mutex);
+        auto it = self->results.find({call.userId, payload["arena_type"].get<std::string>()});
+        return TestRpcReply::Ok(Json(it == self->results.end() ? std::vector<int32_t>{} : it->second).dump());
+    });
+}
+
 void TestServerMatches::SetTime(double seconds) {
     std::weak_ptr<Impl> weak = impl;
     impl->server.Post([weak, seconds] {
@@ -331,6 +408,13 @@ std::string TestServerMatches::CreateMatch(const std::string& arenaName, const s
     auto arena = impl->arenas.find(arenaName);
     if (arena == impl->arenas.end()) return {};
     return impl->Create(arena->second, userIds);
+}
+
+std::string TestServerMatches::CreateMatchWithBots(const std::string& arenaName,
+                                                   const std::vector<std::string>& userIds, int32_t bots) {
+    auto arena = impl->arenas.find(arenaName);
+    if (arena == impl->arenas.end() || bots < 0) return {};
+    return impl->Create(arena->second, userIds, bots);
 }
 
 void TestServerMatches::RunMatchmaker() {

@@ -28,6 +28,10 @@ struct TestServerMatchesOptions {
     bool realTime = false;
     bool matchmaker = true;  // group tickets on every tick
     TestMatchSettings defaults;  // turn length, hearts, prices; the arena is filled per match
+    std::string mmrConfigJson = R"({"arenas":{}})";  // no arena rated
+    // A ticket that has waited this long for others is matched with bot seats (below 0: never),
+    // so one player alone can play on the local server.
+    double botFillSeconds = -1;
 };
 
 // What a test may read of a match.
@@ -54,11 +58,19 @@ public:
     // {"arenas": {...}}: the reply of the arena list call.
     [[nodiscard]] std::string ArenaListJson() const;
 
+    // Serves the procedures of online play: "arena_data_config_get" (the arenas above),
+    // "mmr_config_get" (options.mmrConfigJson) and "mmr_get_win_rate" (the user's results in the
+    // arena, 1 for each match won here, oldest first).
+    void InstallRpcs();
+
     // Moves the matches' clock (not with realTime). Takes effect on the server thread.
     void SetTime(double seconds);
     // Creates a match of the arena for exactly these users, in seat order (a full party's
     // match); gives its id, or "" for an unknown arena or a wrong number of players.
     std::string CreateMatch(const std::string& arenaName, const std::vector<std::string>& userIds);
+    // The same with `bots` more seats that the server plays itself (after the players).
+    std::string CreateMatchWithBots(const std::string& arenaName, const std::vector<std::string>& userIds,
+                                    int32_t bots);
     // Groups the open tickets now instead of at the next tick.
     void RunMatchmaker();
 
