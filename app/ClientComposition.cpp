@@ -2,6 +2,7 @@
 
 #include "app/NakamaGameServer.h"
 #include "board/BoardTemplates.h"
+#include "board/Popup_OfflineOptions.h"
 #include "economy/AdManager.h"
 #include "economy/IAPManager.h"
 #include "engine/storage/DeviceId.h"
@@ -60,6 +61,16 @@ Task<bool> OpenLogin(WeakRef<ClientCoordinator> coordinator) {
     co_return true;
 }
 
+// The offline options in place of the top dialog, then its set-up.
+Task<bool> OpenOfflineOptions(WeakRef<ClientCoordinator> coordinator) {
+    if (!coordinator) co_return false;
+    auto opening = coordinator->OpenPopupAsync<Popup_OfflineOptions>(false);
+    Popup_OfflineOptions* options = co_await std::move(opening);
+    if (!options) co_return false;
+    options->Setup();
+    co_return true;
+}
+
 }  // namespace
 
 void InstallClientWiring() {
@@ -77,6 +88,7 @@ void InstallClientWiring() {
     wiring.registerServices = &RegisterStartUpServices;
     wiring.registerPurchaseManager = &RegisterPurchaseManager;
     wiring.openLogin = [](WeakRef<ClientCoordinator> coordinator) { return OpenLogin(coordinator); };
+    wiring.openOfflineOptions = [](WeakRef<ClientCoordinator> coordinator) { return OpenOfflineOptions(coordinator); };
 }
 
 void RegisterScreenTemplates(AssetCatalogue& catalogue) {

@@ -13,6 +13,10 @@ bool NakamaGameServer::IsConnected() const {
     return nakama && nakama->IsConnected;
 }
 
+void NakamaGameServer::CloseSocket() {
+    if (auto nakama = facade.lock()) nakama->CloseSocket();
+}
+
 std::shared_ptr<const NakamaUserData> NakamaGameServer::SelfUserData() const {
     auto nakama = facade.lock();
     return nakama ? nakama->selfNakamaUserData : nullptr;

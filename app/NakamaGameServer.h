@@ -14,6 +14,7 @@ public:
 
     [[nodiscard]] std::shared_ptr<NakamaManager> Facade() const override { return facade.lock(); }
     [[nodiscard]] bool IsConnected() const override;
+    void CloseSocket() override;
     [[nodiscard]] std::shared_ptr<const NakamaUserData> SelfUserData() const override;
     [[nodiscard]] std::string DeepLinkBaseUrl() const override;
     [[nodiscard]] std::shared_ptr<const StoreList> FindStoreList(EconomyCategoryType category) const override;

@@ -10,6 +10,9 @@
 #include "board/LinePresenter.h"
 #include "board/PemtarPresenter.h"
 #include "board/SeatTemplates.h"
+#include "board/Popup_FinishGame.h"
+#include "board/Popup_LeaveMatch.h"
+#include "board/Popup_OfflineOptions.h"
 #include "board/TracerParticleController.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/LineRenderer.h"
@@ -253,4 +256,9 @@ void RegisterBoardTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(BoardTemplateKeys::Badge, [](GameObject& root) { BuildBadge(root); });
     catalogue.RegisterTemplate(BoardTemplateKeys::HintLine, [](GameObject& root) { BuildHintLine(root); });
     RegisterSeatTemplates(catalogue);
+    // The dialogs around a game on the phone.
+    catalogue.RegisterTemplate(Popup_OfflineOptions::kTemplateKey, &Popup_OfflineOptions::BuildTemplate);
+    catalogue.RegisterTemplate(Popup_FinishGame::kTemplateKey, &Popup_FinishGame::BuildTemplate);
+    catalogue.RegisterTemplate(Popup_LeaveMatch::kTemplateKey, &Popup_LeaveMatch::BuildTemplate);
+    catalogue.RegisterTemplate(Popup_LooserMatch::kTemplateKey, &Popup_LooserMatch::BuildTemplate);
 }

@@ -102,6 +102,8 @@ public:
         auto [found, panel] = GetIfPanelIsUpByName(ClassKey<T>(), depth);
         return {found, dynamic_cast<T*>(panel)};
     }
+    // The same by class name, for a screen of a later subsystem.
+    [[nodiscard]] std::pair<bool, Panel*> GetIfPanelIsUpByName(const std::string& key, int depth) const;
 
     void DestroyGameInstanced();
     void DestroyPhotonInstanced();
@@ -197,7 +199,6 @@ private:
     Task<Popup*> OpenPopupAsyncByName(std::string key, bool keepLast);
     [[nodiscard]] bool PopupIsUpByName(const std::string& key) const;
     [[nodiscard]] bool PanelIsUpByName(const std::string& key) const;
-    [[nodiscard]] std::pair<bool, Panel*> GetIfPanelIsUpByName(const std::string& key, int depth) const;
 
     // The async opens, as coroutines that hold the coordinator weakly rather than `this`.
     template <typename T>

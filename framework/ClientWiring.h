@@ -19,6 +19,9 @@ struct ClientWiring {
     // Opens the login screen in place of the top screen; completes when its set-up has, false
     // when no login screen opened.
     std::function<Task<bool>(WeakRef<ClientCoordinator>)> openLogin;
+    // Opens the offline options dialog in place of the top dialog and sets it up; false when
+    // none opened.
+    std::function<Task<bool>(WeakRef<ClientCoordinator>)> openOfflineOptions;
 
     [[nodiscard]] static ClientWiring& Shared();
 };

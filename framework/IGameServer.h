@@ -39,6 +39,8 @@ public:
     [[nodiscard]] virtual Task<void> UpdateSelfStatus(FriendStatus status) = 0;
     // The connectivity probe's verdict (NakamaManager.TryRefreshConnection).
     virtual void TryRefreshConnection(bool internetAvailable) = 0;
+    // Starts closing the real-time socket (NakamaManager.CloseSocket); not awaited.
+    virtual void CloseSocket() = 0;
 
     // The facade of the service registry now; none without one (or before the wiring ran).
     [[nodiscard]] static std::shared_ptr<IGameServer> Find();

@@ -9,6 +9,9 @@ public:
     static constexpr const char* kTemplateKey = "Panel_Main";
     // Awaitable set-up; the back navigation awaits it after opening a fresh main screen.
     [[nodiscard]] Task<void> Setup();
+    // The set-up for playing offline: reads no server data (the connection-failed dialog's
+    // offline choice calls it on a fresh main screen).
+    [[nodiscard]] Task<void> SetupOffline();
 
     int setupCount = 0;  // how many times Setup ran, for the navigation's checks
 };

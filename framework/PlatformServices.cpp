@@ -26,6 +26,7 @@ PlatformServices RecordingInto(const std::shared_ptr<Outbox>& outbox, std::strin
     services.metrix = std::make_shared<MetrixStandin>(outbox);
     services.firebase = std::make_shared<FirebaseStandin>(outbox, std::move(pushToken));
     services.sentry = std::make_shared<SentryStandin>(outbox);
+    services.externalApps = std::make_shared<DesktopExternalApps>(outbox);
     return services;
 }
 

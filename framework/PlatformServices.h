@@ -1,6 +1,7 @@
 #pragma once
 // The platform services the framework's facades stand on: analytics, attribution, the mobile
-// platform's app services, crash reports, local notifications and the microphone permission.
+// platform's app services, crash reports, local notifications, the microphone permission and
+// the browser and other apps.
 // One set is shared by the process. The desktop set writes what a real service would have been
 // sent to files in the data folder (outbox/*.jsonl) and keeps reminders and permission answers
 // there; tests install a set over a memory outbox before they build the services.
@@ -9,6 +10,7 @@
 
 #include "sdk/analytics/AttributionServices.h"
 #include "sdk/analytics/GameAnalyticsService.h"
+#include "sdk/external/ExternalApps.h"
 #include "sdk/firebase/FirebaseServices.h"
 #include "sdk/notifications/LocalNotifications.h"
 #include "sdk/outbox/Outbox.h"
@@ -23,6 +25,7 @@ struct PlatformServices {
     std::shared_ptr<ISentryService> sentry;
     std::shared_ptr<ILocalNotifications> notifications;
     std::shared_ptr<IPermissions> permissions;
+    std::shared_ptr<IExternalApps> externalApps;  // the browser and the store apps
 
     // The installed set; the desktop set over the data folder when none was installed.
     [[nodiscard]] static PlatformServices& Shared();
