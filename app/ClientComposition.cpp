@@ -23,6 +23,7 @@
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
 #include "server/ServerTemplates.h"
+#include "social/SocialTemplates.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void RegisterScreenTemplates(AssetCatalogue& catalogue) {
     RegisterServerTemplates(catalogue);
     RegisterMatchTemplates(catalogue);
     RegisterProgressionTemplates(catalogue);
+    RegisterSocialTemplates(catalogue);
 }
 
 ClientCoordinator& BuildClient(Scene& scene, AssetCatalogue& catalogue) {

@@ -59,4 +59,5 @@ void RegisterSeatTemplates(AssetCatalogue& catalogue) {
     AssetCatalogue* source = &catalogue;
     catalogue.RegisterTemplate(SeatTemplateKeys::FoldAnimation,
                                [source](GameObject& root) { BuildFoldAnimation(*source, root); });
+    RegisterPlayerBarTemplates(catalogue);
 }

@@ -25,6 +25,7 @@
 #include "engine/world/SpriteRenderer.h"
 #include "framework/AssetLoader.h"
 #include "framework/CosmeticLoader.h"
+#include "tests/board/support/GalleryBoard.h"
 
 namespace {
 
@@ -53,16 +54,7 @@ protected:
         std::map<PlayerID, AvatarData> seats;
         for (int p = 1; p <= players; ++p) seats[static_cast<PlayerID>(p)] = AvatarData({}, static_cast<PlayerID>(p), 0, 3);
         (void)cosmetics->Setup(seats, players);
-        // The screen's background: the own seat's board skin, filling the view.
-        auto& background = scene.CreateObject("Background");
-        background.SetPosition({config->cameraPosition.x, config->cameraPosition.y, 0});
-        auto& picture = background.AddComponent<SpriteRenderer>();
-        picture.sprite = cosmetics->GetBoardCosmeticScriptableObject(PlayerID::Player_One)->GetGameBackgroundSprite();
-        picture.sortingOrder = -100;
-        if (picture.sprite) {
-            const float scale = 2 * config->cameraSize / picture.sprite->WorldSize().y;
-            background.SetLocalScale({scale, scale, 1});
-        }
+        AddBoardBackground(scene, *config, *cosmetics);
         board = catalogue->Instantiate(BoardTemplateKeys::Board)->GetComponent<PemtarPresenter>();
         board->Setup(config, players, cosmetics, PlayerID::Player_One);
         loop.SetTargetFrameRate(60);
@@ -73,19 +65,11 @@ protected:
     // the shared generator seeded, so the pictures stay the same), capturing as it goes.
     void Play(int count, uint64_t seed, int players, float skill) {
         GameController rules(config->pemtarConfig, [](const PlayerScores&) {}, players);
-        Random::Shared().Seed(seed);
-        PlayerID seat = rules.ChangeTurn();
-        for (int i = 0; i < count; ++i) {
-            const LineModel line = rules.GetIntelligentLine(skill);
-            if (!rules.TryAddLine(line).first) break;
-            board->bottomLeft = i % 3 != 0;
-            board->OnSelectLine(seat, line);
-            auto [closed, boxes] = rules.CaptureBox(seat, line);
-            if (closed) board->OnCaptureBoxInstantly(seat, boxes);
-            else seat = rules.ChangeTurn();
+        board->bottomLeft = false;
+        nextSeat = PlayByTheRules(*board, rules, count, seed, skill, [this](int i) {
+            board->bottomLeft = (i + 1) % 3 != 0;  // the next line's drag direction
             Step(0.05);
-        }
-        nextSeat = seat;
+        });
         freeLines = rules.GetNotConnectedLines();
     }
 
