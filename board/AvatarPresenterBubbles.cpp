@@ -59,7 +59,7 @@ Task<void> AvatarPresenter::ShowSticker(std::string stickerName, uint64_t bubble
     }
     stickerInBubble = copy;
     if (auto images = copy->GetComponentsInChildren<Image>(true); !images.empty()) {
-        images.front()->Rect().SetSizeDelta({StickerSize, StickerSize});
+        images.front()->Rect().SetSize({StickerSize, StickerSize});
     }
     co_await PopBubble(true);
     co_await Delay(WholeMilliseconds(stickerDestroyTime));

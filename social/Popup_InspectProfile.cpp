@@ -18,7 +18,7 @@ void PlaySound(std::string_view name) {
 void Popup_InspectProfile::BuildTemplate(GameObject& root) {
     detail::BuildScreenRoot(root);
     auto& dialog = root.AddComponent<Popup_InspectProfile>();
-    auto& card = detail::BuildDialogRoot(root, dialog, {920, 620});
+    auto& card = detail::BuildDialogRoot(root, dialog, {920, 520});
     Ui content = card.Content();
     auto& message = content.Child("Message").Stretch().Label("", "Body", TextAnchor::MiddleCenter);
     dialog.messageText = WeakRef(&message);

@@ -94,7 +94,7 @@ protected:
     std::shared_ptr<const PemtarPresenterConfigScriptableObject> config;
 };
 
-TEST_F(PlayerBarGallery, TwoSeatsTheOwnTurnAndAMutedPlayerWhoLeft) {
+TEST_F(PlayerBarGallery, TwoSeatsTheOwnTurnAndAMutedPlayerWhoLeftWithASticker) {
     Board(2, 34, 21);
     auto& bar = Bar();
     const std::map<PlayerID, AvatarData> seats{
@@ -107,7 +107,9 @@ TEST_F(PlayerBarGallery, TwoSeatsTheOwnTurnAndAMutedPlayerWhoLeft) {
     bar.AvatarsPresenterDictionary.at(PlayerID::Player_Two)->OnMuteButtonClicked();
     bar.SetGrayscaleOnLooseOrLeft(PlayerID::Player_Two, true);
     bar.OnSelectPlayerTurn(PlayerID::Player_One, 15, 0);
-    driver.Step(5);  // a third of the turn gone
+    driver.Step(4);
+    bar.OnReceivedSticker(PlayerID::Player_Two, "cosmetic_sticker_default");
+    driver.Step(1);  // a third of the turn gone, the sticker up
     EXPECT_TRUE(bar.AvatarsPresenterDictionary.at(PlayerID::Player_Two)->IsMuted);
     Shoot("player_bar_2p");
 }

@@ -140,10 +140,15 @@ TEST(SeatViewTest, MutingASpeakerSilencesTheSeatAndTellsTheVoiceClient) {
     auto& view = world.View(P::Player_Two);
     world.bar->OnUpdateSpecking(P::Player_Two, true);
     EXPECT_EQ(view.speakingAnimator->CurrentStateName(), AvatarPresenter::SpeakingState);
+    world.driver.Step(0.2);
+    auto* waves = Under(view, "Waves")->GetComponent<Image>();
+    EXPECT_GT(waves->color.a, 0.3f) << "the seat pulses while its player speaks";
 
     ASSERT_TRUE(world.driver.Tap("MicButton"));  // the own seat has none, so this is the other's
     EXPECT_TRUE(view.IsMuted);
     EXPECT_EQ(view.speakingAnimator->CurrentStateName(), AvatarPresenter::SilentState);
+    world.driver.Frames(2);
+    EXPECT_EQ(waves->color.a, 0) << "a muted speaker shows no speech";
     EXPECT_EQ(view.micButtonTargetImage->sprite, view.muteSprite);
     ASSERT_TRUE(world.driver.Tap("MicButton"));
     EXPECT_FALSE(view.IsMuted);
