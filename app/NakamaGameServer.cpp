@@ -50,3 +50,8 @@ Task<void> NakamaGameServer::UpdateSelfStatus(FriendStatus status) {
 void NakamaGameServer::TryRefreshConnection(bool internetAvailable) {
     if (auto nakama = facade.lock()) nakama->TryRefreshConnection(internetAvailable);
 }
+
+std::optional<OfflineGameBotIntelligenceData> NakamaGameServer::BotIntelligenceData() const {
+    auto nakama = facade.lock();
+    return nakama ? nakama->BotIntelligenceData : std::nullopt;
+}

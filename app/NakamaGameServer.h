@@ -21,6 +21,7 @@ public:
     [[nodiscard]] std::shared_ptr<const LevelTable> LevelXPTable() const override;
     [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status) override;
     void TryRefreshConnection(bool internetAvailable) override;
+    [[nodiscard]] std::optional<OfflineGameBotIntelligenceData> BotIntelligenceData() const override;
 
 private:
     std::weak_ptr<NakamaManager> facade;

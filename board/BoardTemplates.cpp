@@ -12,6 +12,7 @@
 #include "board/SeatTemplates.h"
 #include "board/Popup_FinishGame.h"
 #include "board/Popup_LeaveMatch.h"
+#include "board/Panel_OfflineGame.h"
 #include "board/Popup_OfflineOptions.h"
 #include "board/TracerParticleController.h"
 #include "engine/world/BoxCollider2D.h"
@@ -257,6 +258,7 @@ void RegisterBoardTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(BoardTemplateKeys::HintLine, [](GameObject& root) { BuildHintLine(root); });
     RegisterSeatTemplates(catalogue);
     // The dialogs around a game on the phone.
+    catalogue.RegisterTemplate(Panel_OfflineGame::kTemplateKey, &Panel_OfflineGame::BuildTemplate);
     catalogue.RegisterTemplate(Popup_OfflineOptions::kTemplateKey, &Popup_OfflineOptions::BuildTemplate);
     catalogue.RegisterTemplate(Popup_FinishGame::kTemplateKey, &Popup_FinishGame::BuildTemplate);
     catalogue.RegisterTemplate(Popup_LeaveMatch::kTemplateKey, &Popup_LeaveMatch::BuildTemplate);

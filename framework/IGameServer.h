@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "board/OfflineGameBotIntelligenceData.h"
 #include "economy/EconomyCategoryType.h"
 #include "economy/StoreItem.h"
 #include "engine/Task.h"
@@ -41,6 +43,8 @@ public:
     virtual void TryRefreshConnection(bool internetAvailable) = 0;
     // Starts closing the real-time socket (NakamaManager.CloseSocket); not awaited.
     virtual void CloseSocket() = 0;
+    // The bot strengths of the game configuration; none until it has been read.
+    [[nodiscard]] virtual std::optional<OfflineGameBotIntelligenceData> BotIntelligenceData() const = 0;
 
     // The facade of the service registry now; none without one (or before the wiring ran).
     [[nodiscard]] static std::shared_ptr<IGameServer> Find();

@@ -29,6 +29,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "board/OfflineGameBotIntelligenceData.h"
 #include "economy/EconomyCategoryType.h"
 #include "economy/StoreItem.h"
 #include "engine/Cancellation.h"
@@ -208,6 +209,8 @@ public:
     bool IsProgressionActive = false;
     bool IsPingActive = false;
     bool IAPFallback = false;
+    // The offline bots' strengths; none until the configuration has been read.
+    std::optional<OfflineGameBotIntelligenceData> BotIntelligenceData;
 
     // ---- Online match (match/) -----------------------------------------------------------------
     // Arenas, by name; replaced as a whole by each fetch.

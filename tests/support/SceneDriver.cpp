@@ -13,8 +13,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SceneRenderer.h"
+#include "engine/world/Camera.h"
 #include "engine/ui/Text.h"
 #include "framework/AcceptToastMsg.h"
+#include "framework/AssetLoader.h"
+#include "framework/CosmeticLoader.h"
 #include "framework/ClientScene.h"
 #include "framework/SceneDataHolder.h"
 #include "framework/ServiceLocator.h"
@@ -110,6 +113,13 @@ SceneDriver::~SceneDriver() {
     std::filesystem::remove_all(dataPath, ignored);
 }
 
+void SceneDriver::RegisterAssetServices() {
+    auto data = catalogue->LoadDataAsync<CosmeticDataScriptableObject>("CosmeticDataScriptableObject").WaitForCompletion();
+    auto loader = std::make_shared<AssetLoader>();
+    ServiceLocator::Register(loader);
+    ServiceLocator::Register(std::make_shared<CosmeticLoader>(loader, data));
+}
+
 GameObject& SceneDriver::Stage(std::string name) {
     auto* canvas = coordinator->sceneDataHolder->mainCanvas.Get();
     auto& stage = canvas->GetGameObject().CreateChild(std::move(name));
@@ -151,6 +161,17 @@ bool SceneDriver::Tap(std::string_view name) {
     Input::PushEvent(PointerEvent{PointerSource::Touch, 0, TouchPhase::Began, screen.x, screen.y});
     Input::PushEvent(PointerEvent{PointerSource::Touch, 0, TouchPhase::Ended, screen.x, screen.y});
     Frames(2);
+    return true;
+}
+
+bool SceneDriver::TapWorld(const Vector3& point) {
+    auto* camera = Camera::Main();
+    if (!camera) return false;
+    const Vector3 screen = camera->WorldToScreenPoint(point);
+    Input::PushEvent(PointerEvent{PointerSource::Touch, 0, TouchPhase::Began, screen.x, screen.y});
+    Frames(1);
+    Input::PushEvent(PointerEvent{PointerSource::Touch, 0, TouchPhase::Ended, screen.x, screen.y});
+    Frames(1);
     return true;
 }
 

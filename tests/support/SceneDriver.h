@@ -18,6 +18,7 @@
 #include "engine/MainLoop.h"
 #include "engine/Scene.h"
 #include "engine/TweenSystem.h"
+#include "engine/Vector3.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/input/Input.h"
@@ -54,6 +55,9 @@ public:
         Frames(1);
         return *popup;
     }
+    // Registers the loaders of pictures and cosmetics that a game's board needs, over the build's
+    // cosmetic data, as the start-up does.
+    void RegisterAssetServices();
     // A full-screen object on the main canvas to build a widget or a sheet on.
     GameObject& Stage(std::string name = "Stage");
 
@@ -72,6 +76,9 @@ public:
     // A finger down and up on the middle of the object, over two frames; false when it is not
     // shown. What takes the tap is what a player's finger would hit there.
     bool Tap(std::string_view name);
+    // A finger down and up on a point of the world (the board) as the main camera shows it, over
+    // two frames; false without a main camera.
+    bool TapWorld(const Vector3& point);
     // The text of the object's label, or of the first label below it; "" when none.
     [[nodiscard]] std::string TextOf(std::string_view name) const;
 
