@@ -8,8 +8,8 @@
 #include "board/BoardSound.h"
 #include "board/BoardTemplates.h"
 #include "board/Popup_FinishGame.h"
-#include "board/PlayerPlacement.h"
 #include "board/Popup_LeaveMatch.h"
+#include "board/SelfNakamaUserData.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
@@ -32,29 +32,14 @@ const Color kBotLogColor{1, 0, 0, 1};
 
 std::string SeatName(PlayerID seat) { return std::string(PlayerIDName(seat)); }
 
-// The own profile as a game on the phone shows it: the signed-in player's while the client is
-// online, else the placeholder of a player who is not signed in (level 0).
-NakamaUserData OwnProfileOffline() {
-    auto* coordinator = ClientCoordinator::Instance();
-    if (coordinator && coordinator->clientState == PemtarClientState::Online) {
-        if (auto server = IGameServer::Find()) {
-            if (auto own = server->SelfUserData()) return *own;
-        }
-    }
-    NakamaUserData placeholder;
-    placeholder.Username = "offline";
-    placeholder.DisplayName = "کاربر آفلاین";
-    placeholder.Level = 0;
-    return placeholder;
-}
-
 }  // namespace
 
 void Panel_OfflineGame::OnCreated() {
     Panel::OnCreated();
 #ifndef NDEBUG
     CheckEditorFields(kTemplateKey, {{"boardTemplate", !boardTemplate.empty()},
-                                     {"settingButton", settingButton.Get() != nullptr}});
+                                     {"settingButton", settingButton.Get() != nullptr},
+                                     {"avatarContoller", avatarContoller.Get() != nullptr}});
 #endif
 }
 
@@ -84,7 +69,7 @@ Task<void> Panel_OfflineGame::SetupCore(WeakRef<Panel_OfflineGame> self,
         co_return;
     }
     self->isSetUp = true;
-    const NakamaUserData own = OwnProfileOffline();
+    const NakamaUserData own = GetSelfNakamaUserDataOffline();
 
     // 1. Analytics.
     const int boxesPerSide = config->pemtarConfig.xVerticesCount - 1;
@@ -96,28 +81,20 @@ Task<void> Panel_OfflineGame::SetupCore(WeakRef<Panel_OfflineGame> self,
     // 2. Presence, not awaited.
     if (auto server = IGameServer::Find()) FireAndForget(server->UpdateSelfStatus(FriendStatus::OfflineMatch));
 
-    // 3. The game's kind and the seats.
+    // 3. The game's kind and the seats on the player bar.
     self->presenterConfig = config;
     self->gamePlatform = platform;
     self->playerNumber = players;
-    self->seats.clear();
-    for (int32_t number = 1; number <= players; ++number) {
-        const auto seat = static_cast<PlayerID>(number);
-        NakamaUserData profile;
-        if (seat == SelfPlayerID) {
-            profile = own;
-        } else {
-            profile.Level = 0;
-            profile.DisplayName = OfflineSeatName(platform, players, seat);
-            if (platform != GamePlatform::OfflineLocal) profile.AvatarName = "cosmetic_avatar_opponent_boy";
-        }
-        self->seats[seat] = AvatarData(std::move(profile), seat, 0, 3);
+    std::map<PlayerID, AvatarData> seats;
+    if (auto* bar = self->avatarContoller.Get()) {
+        bar->SetupOffline(platform, players);
+        seats = bar->MapPlayerIDAvatarDataDictionary;
     }
 
     // 4. The seats' cosmetics; the background once they are in.
     auto cosmetics = std::make_shared<GameCosmeticManager>();
     self->gameCosmeticManager = cosmetics;
-    co_await cosmetics->Setup(self->seats, players);
+    co_await cosmetics->Setup(std::move(seats), players);
     if (!self) co_return;
     self->ShowBackground();
 
@@ -208,6 +185,7 @@ void Panel_OfflineGame::SelectPlayerTurn(PlayerID seat, std::function<void()> do
     GlobalLogger::Log("Panel_Game :: SelectPlayerTurn playerID : " + SeatName(seat), kLogColor);
     if (auto* board = pemtarPresenter.Get()) board->OnTurnChanged(seat);
     done();
+    if (auto* bar = avatarContoller.Get()) bar->OnSelectPlayerTurn(seat, TurnTimeNormalSec, 0);
 }
 
 void Panel_OfflineGame::WaitForSelect(PlayerID seat, PickHandler onPick, std::vector<LineModel> freeLines) {
@@ -225,9 +203,11 @@ void Panel_OfflineGame::WaitForSelect(PlayerID seat, PickHandler onPick, std::ve
                 GlobalLogger::Log("<color=green>Panel_Game WaitForSelect button clicked OnWaitForSelect " +
                                       std::string(DoneActionTypeName(how)) + "</color> ",
                                   kLogColor);
+                if (auto* bar = self->avatarContoller.Get()) bar->CancelOnWaitForSelect(picker);
                 onPick(picker, how, std::move(line));
             },
             std::move(freeLines), TurnTimeNormalSec);
+        if (auto* bar = avatarContoller.Get()) bar->OnWaitForSelect(seat, TurnTimeNormalSec);
         return;
     }
     if (!bot) return;
@@ -236,9 +216,11 @@ void Panel_OfflineGame::WaitForSelect(PlayerID seat, PickHandler onPick, std::ve
     Tween::DelayedCall(this, BotPickDelaySeconds, [this, seat, onPick] {
         if (!gameModel) return;
         GlobalLogger::Log("<color=green>Panel_Game WaitForSelect BOT </color> ", kLogColor);
+        if (auto* bar = avatarContoller.Get()) bar->CancelOnWaitForSelect(seat);
         const LineModel line = gameModel->Controller().GetIntelligentLine(GetIntelligenceByPlayerID(seat));
         onPick(seat, DoneActionType::Clicked, line);
     });
+    if (auto* bar = avatarContoller.Get()) bar->OnWaitForSelect(seat, TurnTimeNormalSec);
 }
 
 void Panel_OfflineGame::SelectLine(PlayerID seat, LineModel line, std::function<void()> done) {
@@ -281,6 +263,7 @@ void Panel_OfflineGame::UpdateScores(const PlayerScores& scores) {
     nlohmann::json map = nlohmann::json::object();
     for (const auto& [seat, score] : scores) map[SeatName(seat)] = score;
     GlobalLogger::Log("Panel_Game :: UpdateScores : " + map.dump(), kLogColor);
+    if (auto* bar = avatarContoller.Get()) bar->OnUpdateScores(scores);
 }
 
 // ---- settings, leaving and the end -------------------------------------------------------------
@@ -351,5 +334,5 @@ float Panel_OfflineGame::GetIntelligenceByPlayerID(PlayerID seat) const {
 
 void Panel_OfflineGame::ShowFold() {
     const auto seat = static_cast<PlayerID>(Random::Shared().Range(1, 5));
-    if (auto* board = pemtarPresenter.Get()) board->OnShowFold(seat);
+    if (auto* bar = avatarContoller.Get()) bar->ShowFoldAnimation(seat);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "board/AvatarContoller.h"
 #include "board/CommandInvoker.h"
 #include "board/GameCosmeticManager.h"
 #include "board/GameModel.h"
@@ -34,8 +35,9 @@ public:
     static constexpr double FinishDialogDelaySeconds = 1;
 
     // ---- editor-set
-    std::string boardTemplate;                    // catalogue key of the board (a PemtarPresenter)
+    std::string boardTemplate;  // catalogue key of the board (a PemtarPresenter)
     WeakRef<GameObject> settingButton;
+    WeakRef<AvatarContoller> avatarContoller;  // the player bar
 
     // ---- the game
     std::shared_ptr<GameCosmeticManager> gameCosmeticManager;
@@ -49,8 +51,6 @@ public:
     WeakRef<PemtarPresenter> pemtarPresenter;
     // The screen's background: the own seat's board skin behind the board, in the game holder.
     WeakRef<SpriteRenderer> gamebackgroundImage;
-    // The seats of the game, as the seat cosmetics load them.
-    std::map<PlayerID, AvatarData> seats;
 
     // Starts a game; see the header comment. A second call is refused (logged).
     void Setup(std::shared_ptr<const PemtarPresenterConfigScriptableObject> config, GamePlatform platform,
