@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "board/AvatarPresenter.h"
 #include "board/GameModel.h"
 #include "board/Panel_OfflineGame.h"
 #include "board/PemtarPresenter.h"
@@ -132,7 +133,13 @@ TEST_F(OfflineGameSceneTest, AFourSeatGameBetweenPeopleSharingThePhoneIsTappedSe
     ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_FinishGame>());
     EXPECT_EQ(taps, 144) << "every line of an 8 x 8 board was tapped by someone";
     EXPECT_FALSE(console.Contains("Panel_Game WaitForSelect BOT"));
-    EXPECT_EQ(driver.TextOf("Text"), WinnerText(Screen()->gameModel->Controller().FindWinner()));
+    const PlayerID winner = Screen()->gameModel->Controller().FindWinner();
+    EXPECT_EQ(driver.TextOf("Text"), WinnerText(winner));
+    // The end effect is reckoned for the phone's holder, whoever of the people won.
+    const char* effect = winner == PlayerID::Player_One           ? "OnFinishGameWinner"
+                         : winner == PlayerID::Player_Unspecified ? "OnFinishGameDraw"
+                                                                  : "OnFinishGameLooser";
+    EXPECT_TRUE(console.Contains(effect)) << effect;
     ASSERT_TRUE(driver.Tap("OkButton"));
     driver.Frames(3);
     EXPECT_TRUE(driver.Coordinator().GetIfPanelIsUp<Panel_Main>(1).first);
@@ -145,11 +152,18 @@ TEST_F(OfflineGameSceneTest, ABotsLineComesOneSecondAfterItsWaitStarts) {
     // The tapped line closed nothing: the bot's turn.
     while (!console.Contains("WaitForSelect playerID : Player_Two")) driver.Frames(1);
     const size_t before = FreeLines();
+    auto* botSeat = Screen()->avatarContoller->SeatView(PlayerID::Player_Two, "test");
+    ASSERT_NE(botSeat, nullptr);
+    EXPECT_EQ(Screen()->avatarContoller->MapPlayerIDAvatarDataDictionary.at(PlayerID::Player_Two)
+                  .nakamaUserData.DisplayName,
+              "ربات یک");
     driver.Step(0.9);
     EXPECT_EQ(FreeLines(), before) << "the bot is still thinking";
     EXPECT_FALSE(Armed()) << "taps do nothing during a bot's turn";
+    EXPECT_GT(botSeat->TimerFill(), 0) << "the bot's ring runs while it thinks";
     driver.Step(0.2);
     EXPECT_EQ(FreeLines(), before - 1);
+    EXPECT_EQ(botSeat->TimerFill(), 0) << "and stops with its pick";
 }
 
 TEST_F(OfflineGameSceneTest, SettingsStopTheBoardContinueKeepsThemAndLeaveReturnsWithNothingFiringAfter) {
