@@ -20,6 +20,8 @@
 #include "framework/AssetLoader.h"
 #include "framework/CosmeticLoader.h"
 #include "framework/Panel_Main.h"
+#include "framework/Popup_ConnectionFailed.h"
+#include "framework/Popup_SmoothMessage.h"
 #include "framework/Popup_Setting.h"
 #include "framework/ServiceLocator.h"
 #include "server/NakamaManager.h"
@@ -246,6 +248,57 @@ TEST_F(OfflineGameSceneTest, BotStrengthsComeFromTheGameConfigurationPerSeatAndP
         auto& screen = Start(true, c.four);
         EXPECT_EQ(screen.GetIntelligenceByPlayerID(c.seat), c.strength);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class MainScreenSceneTest : public ::testing::Test {
+protected:
+    bool Shown(std::string_view name) const {
+        auto* object = driver.Find(name);
+        return object && object->ActiveInHierarchy();
+    }
+    SceneDriver driver{SceneDriver::Options{.render = false}};
+};
+
+TEST_F(MainScreenSceneTest, OfflineTheOnlineButtonOffersTheNoInternetDialogAndOnlineItIsANote) {
+    auto& main = driver.OpenScreen<Panel_Main>();
+    FireAndForget(main.SetupOffline());
+    ASSERT_TRUE(driver.Tap("OnlineButton"));
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_ConnectionFailed>()) << "retry the login or stay offline";
+    driver.Coordinator().CloseAllPopup();
+    driver.Frames(1);
+
+    driver.Coordinator().SwitchClientState(PemtarClientState::Online);
+    auto& online = driver.OpenScreen<Panel_Main>();
+    FireAndForget(online.Setup());
+    ASSERT_TRUE(driver.Tap("OnlineButton"));
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_SmoothMessage>());
+    EXPECT_FALSE(driver.Coordinator().PopupIsUp<Popup_ConnectionFailed>());
+}
+
+TEST_F(MainScreenSceneTest, TheSettingsOfferLeavingOnlyInAGame) {
+    driver.OpenScreen<Panel_Main>();
+    ASSERT_TRUE(driver.Tap("SettingButton"));
+    ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_Setting>());
+    EXPECT_FALSE(Shown("LeaveMatchButton"));
+    ASSERT_TRUE(driver.Tap("CloseButton"));
+    driver.Frames(2);
+    EXPECT_EQ(driver.Coordinator().PopupStackCount(), 0);
+
+    int leaves = 0, closes = 0;
+    driver.OpenDialog<Popup_Setting>().Setup(Popup_Setting::SettingType::InGamePanel, [&leaves] { ++leaves; },
+                                             [&closes] { ++closes; });
+    ASSERT_TRUE(driver.Tap("LeaveMatchButton"));
+    EXPECT_EQ(leaves, 1);
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_Setting>()) << "leave opens its dialog over the settings";
+    auto* settings = driver.Coordinator().currentPopup();
+    settings->Close();
+    settings->Close();
+    driver.Frames(2);
+    EXPECT_EQ(closes, 1) << "closing twice runs the close action once";
 }
 
 }  // namespace
