@@ -14,9 +14,11 @@
 #include "framework/CosmeticLoader.h"
 #include "framework/EventBroker.h"
 #include "framework/FrameworkTemplates.h"
+#include "framework/GlobalLogger.h"
 #include "framework/NotificationManager.h"
 #include "framework/SentryManager.h"
 #include "match/MatchTemplates.h"
+#include "match/Panel_OnlineGame.h"
 #include "progression/ProgressionManager.h"
 #include "progression/ProgressionTemplates.h"
 #include "server/GameConfigurationManager.h"
@@ -72,6 +74,24 @@ Task<bool> OpenOfflineOptions(WeakRef<ClientCoordinator> coordinator) {
     co_return true;
 }
 
+// The web payment in place of store billing, when the game configuration asks for it. The
+// purchase manager and the home-region test come with the economy work; until then the empty
+// manager is replaced and purchasing stays offered.
+void FallBackToZarinpal(ClientCoordinator& coordinator) {
+    ServiceLocator::UnRegister<IAPManager>();
+    coordinator.hasPurchase = true;
+    ServiceLocator::Register(std::make_shared<IAPManager>());
+}
+
+// A stored match the server still holds: the match screen in place of the login. Its set-up
+// with the board and the match id comes with the match screen's own work.
+Task<void> OpenRejoinedMatch(WeakRef<ClientCoordinator> coordinator, std::string matchId) {
+    if (!coordinator) co_return;
+    GlobalLogger::Log("Rejoining match " + matchId);
+    auto opening = coordinator->OpenPanelAsync<Panel_OnlineGame>(false);
+    (void)co_await std::move(opening);
+}
+
 }  // namespace
 
 void InstallClientWiring() {
@@ -85,6 +105,15 @@ void InstallClientWiring() {
         [](NakamaManager& n) { n.InitializeStatusEvents(); },
     };
     sections.leaveMatch = [](NakamaManager& n) { return n.LeaveMatch(); };
+    auto& fetchers = NakamaManager::Fetchers();
+    fetchers.GetArenaTypeItems = [](NakamaManager& n) { return n.GetArenaTypeItems(); };
+    fetchers.GetMmrDataConfig = [](NakamaManager& n) { return n.GetMmrDataConfig(); };
+    fetchers.TryRejoinMatch = [](NakamaManager& n) { return n.TryRejoinMatch(); };
+    auto& login = Panel_Authenticate::Sections();
+    login.fallBackToZarinpal = &FallBackToZarinpal;
+    login.openRejoinedMatch = [](WeakRef<ClientCoordinator> coordinator, std::string matchId) {
+        return OpenRejoinedMatch(coordinator, std::move(matchId));
+    };
     auto& wiring = ClientWiring::Shared();
     wiring.registerServices = &RegisterStartUpServices;
     wiring.registerPurchaseManager = &RegisterPurchaseManager;

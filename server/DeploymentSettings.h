@@ -18,6 +18,12 @@ struct DeploymentSettings {
     // One value for every account: existing e-mail logins were linked with it. Not a secret of
     // the player, but still never written to a log.
     std::string emailPassword = "BOXLINES-PEMTARGO";
+    // What the game configuration falls back to for its addresses when the server names none.
+    std::string deepLinkBaseUrl = "http://127.0.0.1:7350/api/dl/?";
+    std::string varsiLinkUrl = "https://pemtar.example/varsi";
+    std::string pirnLinkUrl = "https://pemtar.example/pirn?utm_source=eml&utm_medium=eml&utm_campaign=132";
+    std::string marketVerificationUrl = "http://127.0.0.1:7350/v1/api/verify/";
+    std::string supportUrl = "mailto:support@pemtar.example?subject=&body={0}";
 
     [[nodiscard]] std::string OnlineServicesUrl() const { return onlineServicesBaseUrl + "OnlineServicesConfig.json"; }
 

@@ -8,7 +8,8 @@
 //   Remote calls .............. server/NakamaManagerCalls.cpp
 //   Wallet, player data reads . server/NakamaManagerPlayerData.cpp
 //   Account flags, display name server/NakamaManagerAccount.cpp
-//   Game configuration ........ (login work)
+//   Game configuration ........ server/NakamaManagerGameConfig.cpp (the bulk fetch's later
+//                               steps: server/NakamaManagerFetchPlaceholders.cpp until they land)
 //   Online match .............. match/NakamaManagerMatch*.cpp, match/NakamaManagerArenas.cpp
 //   Party ..................... party/ (placeholder)
 //   Economy ................... economy/
@@ -194,7 +195,9 @@ public:
     void SetIsTOSAgreed(bool agreed);
     [[nodiscard]] Task<StatusTriple> ChangeDisplayName(std::string newDisplayName);
 
-    // ---- Game configuration (filled by the login's read of the server's configuration) -------
+    // ---- Game configuration, server time and the bulk fetch ----------------------------------
+    // The server's clock as of the last GetServerTime: (Unix milliseconds, the same instant in
+    // the phone's local time). Not a running clock: countdowns subtract from its second value.
     std::pair<int64_t, DateTime> ServerTime{0, DateTime::MinValue()};
     int32_t LastBundleVersion = 1;
     int32_t MinimumSupportedBundleVersion = 0;
@@ -208,9 +211,66 @@ public:
     std::string SupportURL;
     bool IsProgressionActive = false;
     bool IsPingActive = false;
+    // Set when the configuration asks this build's store market to sell through web payment;
+    // never cleared for the life of the facade.
     bool IAPFallback = false;
     // The offline bots' strengths; none until the configuration has been read.
     std::optional<OfflineGameBotIntelligenceData> BotIntelligenceData;
+
+    // "time_unix": stores and returns the server's time; a missing time or 0 gives (0, the
+    // phone's local time). Failures reach the caller and keep ServerTime as it was.
+    [[nodiscard]] Task<std::pair<int64_t, DateTime>> GetServerTime();
+    // "get_game_config": fills the fields above, each with its default when the key is missing.
+    // A number or flag that does not convert (null included) throws; the keys read before it
+    // keep their new values, the rest their old ones.
+    [[nodiscard]] Task<void> GetGameConfig();
+    // Every feature's configuration and the player's server-side state, one step after the
+    // other in a fixed order; a failing step throws and the later steps do not run.
+    [[nodiscard]] Task<void> FetchServerData();
+    // The bulk fetch's steps and the login's own steps that belong to later sections, under the
+    // names of their operations. Each starts as a placeholder that asks the server for what the
+    // step reads, so the fetch keeps its order and stops where the server fails, and keeps
+    // nothing of the reply; the section's operation replaces it at the composition root.
+    struct FetchHooks {
+        using Step = std::function<Task<void>(NakamaManager&)>;
+        using StatusStep = std::function<Task<StatusTriple>(NakamaManager&)>;
+        Step GetADConfig;
+        // Orders the ad networks by the ad configuration, when one was read.
+        std::function<void(NakamaManager&)> ResetAdDistributions;
+        Step GetArenaTypeItems;
+        Step GetLevelXP;
+        Step GetInventoryItems;
+        Step GetGroupConfig;
+        Step GetReferralRewardsConfigListItems;
+        StatusStep ReferralCheckInvitedPlayers;
+        StatusStep ReferralCheckProgressionReward;
+        std::function<Task<std::vector<Notification>>(NakamaManager&, int32_t code, int32_t pageSize)>
+            GetAllNotificationsByCode;
+        Step GetLuckyWheelConfig;
+        Step GetDailyLoginRewardConfig;
+        Step GetVideoTutorialRewardConfig;
+        Step GetProgressionConfig;
+        std::function<Task<bool>(NakamaManager&)> ProgressionCheck;
+        Step GetPlayerProgressionState;
+        std::function<std::pair<bool, std::optional<std::string>>(NakamaManager&)> IsThereAnyUnClaimedProgressionReward;
+        Step GetEmailVerificationDataConfig;
+        Step GetMmrDataConfig;
+        Step GetDeveloperAnnouncementData;
+        Step GetCashRewardQuestsConfig;
+        Step GetCashRewardChestConfig;
+        Step GetPhoneNumberRequests;
+        // The login's steps after the fetch: friends' presence and the direct-chat channels.
+        Step FollowAllFriends;
+        Step JoinDirectChatAllMutualFriend;
+        std::function<Task<std::pair<MatchJoinAttemptErrorType, std::optional<NakamaManagerMatchData>>>(NakamaManager&)>
+            TryRejoinMatch;
+
+        // Every hook as its placeholder.
+        [[nodiscard]] static FetchHooks Placeholders();
+    };
+    [[nodiscard]] static FetchHooks& Fetchers();
+    // The code of pending referral-reward notices, which the bulk fetch keeps.
+    static constexpr int32_t kReferralRewardsNotificationCode = 1002;
 
     // ---- Online match (match/) -----------------------------------------------------------------
     // Arenas, by name; replaced as a whole by each fetch.
@@ -275,6 +335,8 @@ public:
     // ---- Progression (progression/) -----------------------------------------------------------
     // Level to (XP at that level, XP at the next level).
     std::map<int32_t, std::pair<int64_t, int64_t>> levelXPDictionary;
+    // The player's pending referral-reward notices, replaced by each bulk fetch.
+    std::vector<Notification> referralClaimableRewardsNotifications;
 
     // ---- Friends, chat and notifications (social/) --------------------------------------------
     static inline const std::string kDirectChatChannelPersistentData = "_DirectChatChannelPersistentData_";

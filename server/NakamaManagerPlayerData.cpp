@@ -248,10 +248,13 @@ Task<NakamaUserData> NakamaManager::GetNakamaUserDataByUserName(std::string user
 Task<void> NakamaManager::UpdateFcmToken() {
     auto weak = weak_from_this();
     // No time limit: the token may come late, and the socket may only connect later.
-    co_await WaitUntil([weak] {
+    // Named before it is awaited: g++ 12 destroys a lambda made inside a co_await expression
+    // twice, and this one holds the facade's weak count.
+    auto waiting = WaitUntil([weak] {
         auto self = weak.lock();
         return !self || (self->IsSocketConnected() && FirebaseManager::PushToken().has_value());
     });
+    co_await std::move(waiting);
     auto self = weak.lock();
     if (!self) co_return;
     const auto& token = FirebaseManager::PushToken();

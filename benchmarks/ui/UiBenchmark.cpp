@@ -32,6 +32,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         DataFolder::SetOverride(data);
         StoredSettings::ResetShared();
         ProtectedStore::ResetShared();
+        // A returning player's start: the first run's terms dialog is not part of the look.
+        StoredSettings::Shared().SetInt("_TOS_", 1);
         Application::Shared().ResetState();
         UiTheme::Reload();
         UiAnimators::Reload();

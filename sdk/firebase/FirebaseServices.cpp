@@ -50,6 +50,10 @@ void FirebaseStandin::SetCustomKey(const std::string& key, const std::string& va
     outbox->Record(kService, "custom_key", {{"key", key}, {"value", value}});
 }
 
+void FirebaseStandin::SetUserId(const std::string& userId) {
+    outbox->Record(kService, "user_id", {{"user_id", userId}});
+}
+
 void FirebaseStandin::SetTokenRegistrationOnInitEnabled(bool enabled) {
     outbox->Record(kService, "token_registration_on_init", {{"enabled", enabled}});
 }

@@ -30,6 +30,7 @@ public:
     virtual void SetCrashlyticsCollectionEnabled(bool enabled) = 0;
     virtual void SetReportUncaughtExceptionsAsFatal(bool fatal) = 0;
     virtual void SetCustomKey(const std::string& key, const std::string& value) = 0;
+    virtual void SetUserId(const std::string& userId) = 0;  // the crash reports' user
 
     // Messaging. The handlers are cleared by passing empty functions; their owner must do so
     // before it goes.
@@ -51,6 +52,7 @@ public:
     void SetCrashlyticsCollectionEnabled(bool enabled) override;
     void SetReportUncaughtExceptionsAsFatal(bool fatal) override;
     void SetCustomKey(const std::string& key, const std::string& value) override;
+    void SetUserId(const std::string& userId) override;
     void SetTokenRegistrationOnInitEnabled(bool enabled) override;
     void SetTokenReceivedHandler(std::function<void(const std::string&)> handler) override;
     void SetMessageReceivedHandler(std::function<void(const nlohmann::json&)> handler) override;

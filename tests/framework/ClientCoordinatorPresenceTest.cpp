@@ -71,6 +71,7 @@ TEST_F(PresenceTest, PauseGoesOfflineAndResumeReportsWhereThePlayerIs) {
         SCOPED_TRACE(c.name);
         coordinator.ResetServicesAndReloadGame();
         client.world.RunFor(0.2);
+        client.WaitForTheLoginAttempt();
         server.ClearCalls();
         ConnectFacade();
         // The screen's name is what tells the lobby; the lobby itself comes with its own work.
@@ -93,6 +94,8 @@ TEST_F(PresenceTest, NothingIsSentWhileTheSocketIsDown) {
 
 TEST_F(PresenceTest, ResumeRaisesTheFocusEventAndQuitGoesOffline) {
     client.Start();
+    // The login's own failed attempt must not clear the flags of the socket connected below.
+    client.WaitForTheLoginAttempt();
     ConnectFacade();
     FocusListener listener;
     ServiceLocator::Find<EventBroker>()->AppGainedFocus.Assign(listener, &FocusListener::OnGained);

@@ -12,7 +12,14 @@ namespace {
 
 class ToastTest : public ::testing::Test {
 protected:
-    ToastTest() { client.Start(); }
+    ToastTest() {
+        client.Start();
+        // The login's attempt at a server that is not there ends on its dialog; toasts are
+        // looked at without it.
+        client.WaitForTheLoginAttempt();
+        client.coordinator->CloseAllPopup();
+        client.world.RunFrames(1);
+    }
     GameObject& Area() { return *client.coordinator->sceneDataHolder->toastContentTransform.Get(); }
     // The texts of the toasts still in the area, first child first.
     std::vector<std::string> Shown() {

@@ -26,7 +26,11 @@ struct ClientTestWorld {
         deployment.onlineServicesBaseUrl = "http://127.0.0.1:9/";
         deployment.gameServerHost = "127.0.0.1";
         deployment.gameServerPort = 9;
+        // A player who accepted the terms before: the start-up goes straight to its connection
+        // (the first run's terms gate has its own tests, which clear this).
+        StoredSettings::Shared().SetInt(kTermsKey, 1);
     }
+    static constexpr const char* kTermsKey = "_TOS_";
     ~ClientTestWorld() {
         ServiceLocator::Clear();
         Application::Shared().ResetState();
@@ -39,6 +43,14 @@ struct ClientTestWorld {
         coordinator = &BuildClient(world.scene, world.catalogue);
         world.loop.RunUntil([this] { return LoginIsUp(); }, 600);
         return *coordinator;
+    }
+    // Runs frames until the login's connection attempt (to the port where nothing listens) has
+    // ended, so that it changes the facade no more.
+    void WaitForTheLoginAttempt() {
+        auto* login = coordinator ? coordinator->currentPanel()->GetComponent<Panel_Authenticate>() : nullptr;
+        if (!login) return;
+        auto ref = WeakRef(login);
+        world.loop.RunUntil([&] { return !ref || ref->lastConnectStatus.has_value(); }, 60000);
     }
     [[nodiscard]] bool LoginIsUp() const {
         return coordinator && coordinator->template PanelIsUp<Panel_Authenticate>();

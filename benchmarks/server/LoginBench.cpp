@@ -1,0 +1,170 @@
+// The whole login against the local game server on 127.0.0.1, with the terms accepted before:
+// "start_to_main_ms" from the start of the services' reset to the online main screen,
+// "login_ms" from the login screen's set-up to it. Beside them, the same server calls made one
+// after another straight through the game-server client, whose sum is what the login cannot go
+// below; "ratio" is the login's time over that sum.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/ClientComposition.h"
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/MainLoop.h"
+#include "engine/Scene.h"
+#include "engine/TweenSystem.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/ProtectedStore.h"
+#include "engine/storage/StoredSettings.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/GlobalLogger.h"
+#include "framework/Panel_Main.h"
+#include "framework/PlatformServices.h"
+#include "sdk/nakama/NakamaClient.h"
+#include "sdk/nakama/NakamaSocket.h"
+#include "sdk/outbox/Outbox.h"
+#include "server/BackendRPCId.h"
+#include "server/DeploymentSettings.h"
+#include "server/NakamaManager.h"
+#include "server/Panel_Authenticate.h"
+#include "tests/support/TestServer.h"
+#include "tools/testserver/LocalGameServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The procedures the login calls on the socket, in its order.
+const std::vector<std::string> kProcedures{
+    "time_unix", "get_game_config", "ad_config_get", "arena_data_config_get", "level_xp_list_items",
+    "inventory_list_items", "group_config_get", "referral_rewards_config_list_items",
+    "referral_check_invited_players", "lucky_wheel_config_get", "daily_login_reward_config_get",
+    "video_tutorial_reward_config_get", "progression_config_get", "progression_check",
+    "email_get_verification_data_config", "mmr_config_get", "developer_announcement_data_get",
+    "cash_reward_quests_get", "cash_reward_chest_config_get", "cash_reward_phone_number_requests_get",
+};
+
+struct Stage {
+    Stage() {
+        data = std::filesystem::temp_directory_path() / ("pemtar-login-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        DataFolder::SetOverride(data);
+        StoredSettings::ResetShared();
+        ProtectedStore::ResetShared();
+        Application::Shared().ResetState();
+        platform = PlatformServices::InMemory(outbox, data / "permissions.json");
+        PlatformServices::Install(platform);
+        GlobalLogger::Level = LogLevel::Error;
+        LocalGameServerOptions options;
+        options.port = 0;
+        options.fixtures = PEMTAR_FIXTURES_DIR;
+        local = std::make_unique<LocalGameServer>(options);
+        DeploymentSettings::Shared().onlineServicesBaseUrl = local->Server().HttpUrl() + "/";
+        StoredSettings::Shared().SetInt(NakamaManager::_TOS_KEY_, 1);
+    }
+    ~Stage() {
+        scene.reset();
+        ServiceLocator::Clear();
+        PlatformServices::ResetShared();
+        Application::Shared().ResetState();
+        StoredSettings::ResetShared();
+        ProtectedStore::ResetShared();
+        DataFolder::ClearOverride();
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
+
+    bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
+        const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() > limit) return false;
+            loop.RunFrame();
+        }
+        return true;
+    }
+
+    ConsoleCapture quiet;
+    std::filesystem::path data;
+    std::shared_ptr<MemoryOutbox> outbox = std::make_shared<MemoryOutbox>();
+    PlatformServices platform;
+    std::unique_ptr<LocalGameServer> local;
+    MainLoop loop;
+    AssetCatalogue catalogue{AssetCatalogue::DefaultRoot()};
+    TweenSystem tweens{loop};
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>(loop);
+};
+
+void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
+    Stage stage;
+    stage.loop.SetTargetFrameRate(0);
+    ClientCoordinator* coordinator = &BuildClient(*stage.scene, stage.catalogue);
+    bool first = true;
+    double startToMainSeconds = 0;
+    double loginSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!first) coordinator->ResetServicesAndReloadGame();
+        first = false;
+        // The reset sets the game's 60 frames a second; argument 0 takes the pacing away, so
+        // what is left is the login's own cost.
+        stage.loop.SetTargetFrameRate(static_cast<int>(state.range(0)));
+        // The main screen of this login: the previous one is replaced by the login screen first.
+        if (!stage.RunUntil([&] { return coordinator->PanelIsUp<Panel_Authenticate>(); })) {
+            state.SkipWithError("the login screen did not open");
+            return;
+        }
+        const auto loginUp = Clock::now();
+        if (!stage.RunUntil([&] { return coordinator->PanelIsUp<Panel_Main>(); })) {
+            state.SkipWithError("the login did not reach the main screen");
+            return;
+        }
+        const auto mainUp = Clock::now();
+        startToMainSeconds += std::chrono::duration<double>(mainUp - start).count();
+        loginSeconds += std::chrono::duration<double>(mainUp - loginUp).count();
+    }
+
+    // The same calls, one after another, straight through the client, each handled as soon as
+    // it arrives (no frame pacing): the pure cost of the round trips.
+    stage.loop.SetTargetFrameRate(0);
+    const auto start = Clock::now();
+    NakamaConnectionSettings settings;
+    settings.port = stage.local->Server().Port();
+    settings.serverKey = stage.local->Server().GetOptions().serverKey;
+    NakamaClient client(settings, &stage.loop);
+    auto authenticating = client.AuthenticateDevice("login-bench-device");
+    stage.RunUntil([&] { return authenticating.IsCompleted(); });
+    const NakamaSession session = authenticating.GetResult().value;
+    auto account = client.GetAccount(session);
+    stage.RunUntil([&] { return account.IsCompleted(); });
+    auto stored = client.ReadStorageObjects(session, {{"UserData", "custom_account_data", session.UserId()}});
+    stage.RunUntil([&] { return stored.IsCompleted(); });
+    NakamaSocket socket(settings);
+    auto connecting = socket.Connect(session, true, 30, "en");
+    stage.RunUntil([&] { return connecting.IsCompleted(); });
+    for (const auto& id : kProcedures) {
+        auto calling = socket.Rpc(id, "");
+        stage.RunUntil([&] { return calling.IsCompleted(); });
+    }
+    auto notices = client.ListNotifications(session, 100);
+    stage.RunUntil([&] { return notices.IsCompleted(); });
+    auto progression = client.ReadStorageObjects(session, {{"Rewards", "progression", session.UserId()}});
+    stage.RunUntil([&] { return progression.IsCompleted(); });
+    const double roundTrips = std::chrono::duration<double>(Clock::now() - start).count();
+
+    const double perLogin = loginSeconds / static_cast<double>(state.iterations());
+    state.counters["start_to_main_ms"] = startToMainSeconds / static_cast<double>(state.iterations()) * 1000;
+    state.counters["login_ms"] = perLogin * 1000;
+    state.counters["round_trips_ms"] = roundTrips * 1000;
+    state.counters["ratio"] = perLogin / roundTrips;
+}
+BENCHMARK(BM_LoginToTheOnlineMainScreen)->Arg(60)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,329 @@
+// The whole login against the local game server, as a player meets it: the first run with its
+// terms, a returning run, each failed connection's dialog, the update and ban notices, a failure
+// mid-fetch, and the first-run analytics sent once. What happened is read from the server's call
+// log, the screens and dialogs on the coordinator, and the analytics outbox.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/GameExtensions.h"
+#include "framework/LoadingAnimation.h"
+#include "framework/NotificationManager.h"
+#include "framework/Panel_Main.h"
+#include "framework/Popup_ConnectionFailed.h"
+#include "framework/Popup_UpdateNotice.h"
+#include "sdk/analytics/AttributionServices.h"
+#include "sdk/nakama/HttpTransport.h"
+#include "server/BackendRPCId.h"
+#include "server/NakamaManager.h"
+#include "server/Popup_AuthorizationAlert.h"
+#include "server/Popup_TOS.h"
+#include "tests/framework/ClientTestWorld.h"
+#include "tests/framework/NetworkTestWorld.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/TestServerWorld.h"
+#include "tools/testserver/LocalGameServer.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+std::filesystem::path Fixtures() {
+    const char* source = std::getenv("PEMTAR_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "tools" / "testserver" / "fixtures";
+}
+
+LocalGameServerOptions LocalOptions() {
+    LocalGameServerOptions options;
+    options.port = 0;
+    options.fixtures = Fixtures();
+    options.seed = 5;
+    return options;
+}
+
+GameObject* FindDeep(GameObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        if (auto* child = root.GetChild(i)) {
+            if (auto* found = FindDeep(*child, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+// A fixed server clock: the ban countdowns are reckoned from it.
+constexpr int64_t kServerMs = 1798400000000;
+
+struct LoginTest : ::testing::Test {
+
+    LoginTest() { DeploymentSettings::Shared().onlineServicesBaseUrl = Local().HttpUrl() + "/"; }
+    ~LoginTest() override {
+        DeploymentSettings::Shared() = savedDeployment;
+        NakamaManager::Fetchers() = savedFetchers;
+        Panel_Authenticate::Sections() = savedSections;
+    }
+
+    TestServer& Local() { return local.Server(); }
+    void Reply(const std::string& id, json reply) {
+        Local().OnRpc(id, [text = reply.dump()](const TestRpcCall&) { return TestRpcReply::Ok(text); });
+    }
+    void ServeDocument(json changes) {
+        if (original.empty()) original = Document();
+        auto document = json::parse(original);
+        document.update(changes);
+        Local().OnHttp("GET", "/OnlineServicesConfig.json",
+                       [text = document.dump()](const TestHttpRequest&) { return TestHttpReply::Raw(200, text); });
+    }
+    std::string Document() {
+        HttpTransport transport(&client.world.loop);
+        return client.world.Await(GameExtensions::GetRequest(Local().HttpUrl() + "/OnlineServicesConfig.json", 5, transport))
+            .value_or("{}");
+    }
+    // The test world starts as a player who accepted the terms; a first run has not.
+    void AcceptTermsBeforehand() { StoredSettings::Shared().SetInt(NakamaManager::_TOS_KEY_, 1); }
+    void FirstRun() { StoredSettings::Shared().DeleteKey(NakamaManager::_TOS_KEY_); }
+
+    // The socket's procedures since the last clear, in order.
+    std::vector<std::string> Procedures() {
+        std::vector<std::string> ids;
+        for (const auto& call : Local().CallsOf("rpc")) ids.push_back(json::parse(call.body).value("id", ""));
+        return ids;
+    }
+    size_t Logins() { return Local().CallsOf("POST /v2/account/authenticate/device").size(); }
+    size_t MetrixSent(const std::string& slug) {
+        const auto sent = client.platform.Sent(MetrixStandin::kService, "event");
+        return std::count_if(sent.begin(), sent.end(), [&](const auto& e) { return e.fields.value("slug", "") == slug; });
+    }
+
+    bool RunUntil(const std::function<bool()>& done, double seconds = 15) { return client.world.RunFor(seconds, done); }
+    bool MainIsUp() { return coordinator && coordinator->PanelIsUp<Panel_Main>(); }
+    template <typename T>
+    T* Top() {
+        if (!coordinator || coordinator->popupList().empty()) return nullptr;
+        return dynamic_cast<T*>(coordinator->popupList().back());
+    }
+    void Tap(Component& dialog, std::string_view name) {
+        auto* object = FindDeep(dialog.GetGameObject(), name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* button = object->GetComponent<Button>();
+        ASSERT_NE(button, nullptr) << name;
+        button->onClick.Invoke();
+    }
+    void Start() { coordinator = &client.Start(); }
+
+    DeploymentSettings savedDeployment = DeploymentSettings::Shared();  // the test worlds change it
+    ClientTestWorld<NetworkTestWorld> client;
+    LocalGameServer local{LocalOptions()};
+    ClientCoordinator* coordinator = nullptr;
+    std::string original;  // the local server's own document
+    NakamaManager::FetchHooks savedFetchers = NakamaManager::Fetchers();
+    Panel_Authenticate::Hooks savedSections = Panel_Authenticate::Sections();
+};
+
+const std::vector<std::string> kLoginOrder{
+    "time_unix", "get_game_config", "ad_config_get", "arena_data_config_get", "level_xp_list_items",
+    "inventory_list_items", "group_config_get", "referral_rewards_config_list_items",
+    "referral_check_invited_players", "lucky_wheel_config_get", "daily_login_reward_config_get",
+    "video_tutorial_reward_config_get", "progression_config_get", "progression_check",
+    "email_get_verification_data_config", "mmr_config_get", "developer_announcement_data_get",
+    "cash_reward_quests_get", "cash_reward_chest_config_get", "cash_reward_phone_number_requests_get",
+};
+
+TEST_F(LoginTest, TheFirstRunAcceptsTheTermsBeforeItConnectsAndEndsOnTheMainScreen) {
+    FirstRun();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Top<Popup_TOS>() != nullptr; }));
+    // The set-up is over while the terms are up: the start-up's reminders are scheduled already.
+    auto& reminders = static_cast<DesktopNotifications&>(*client.platform.services.notifications);
+    EXPECT_TRUE(RunUntil([&] { return reminders.PendingNotifications().size() == 2; }, 2));
+    client.world.RunFor(0.3);
+    EXPECT_EQ(Logins(), 0u);
+    EXPECT_FALSE(ServiceLocator::Find<NakamaManager>()->IsTOSAgreed());
+
+    // Stored at the tap, before the connection it starts has sent anything.
+    Tap(*Top<Popup_TOS>(), "OkButton");
+    EXPECT_TRUE(ServiceLocator::Find<NakamaManager>()->IsTOSAgreed());
+    EXPECT_EQ(Logins(), 0u);
+    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    EXPECT_EQ(Logins(), 1u);
+    EXPECT_EQ(Procedures(), kLoginOrder);
+    EXPECT_EQ(coordinator->clientState, PemtarClientState::Online);
+    EXPECT_TRUE(ServiceLocator::Find<NakamaManager>()->BotIntelligenceData.has_value());
+    EXPECT_EQ(MetrixSent("bikef"), 1u);  // first_app_open
+    EXPECT_EQ(MetrixSent("himoz"), 1u);  // app_open
+    EXPECT_EQ(MetrixSent("cwept"), 1u);  // app_load
+}
+
+TEST_F(LoginTest, AReturningRunSkipsTheTermsAndTheFirstRunEventsAreSentOnce) {
+    FirstRun();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Top<Popup_TOS>() != nullptr; }));
+    Tap(*Top<Popup_TOS>(), "OkButton");
+    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+
+    // The next start of the app: a fresh registry, the same stored settings.
+    Local().ClearCalls();
+    coordinator->ResetServicesAndReloadGame();
+    ASSERT_TRUE(RunUntil([&] { return coordinator->PanelIsUp<Panel_Authenticate>(); }));
+    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    EXPECT_EQ(Top<Popup_TOS>(), nullptr);
+    EXPECT_EQ(Procedures(), kLoginOrder);
+    EXPECT_EQ(MetrixSent("bikef"), 1u);
+    EXPECT_EQ(MetrixSent("himoz"), 2u);
+}
+
+TEST_F(LoginTest, EachFailedConnectionShowsItsDialog) {
+    struct Case {
+        const char* name;
+        std::function<void(LoginTest&)> arrange;
+        bool noInternet;
+        int code;
+    };
+    const std::vector<Case> cases{
+        {"a client that cannot be built", [](LoginTest& t) { t.ServeDocument({{"scheme_nakama", "ftp"}}); }, false, 102},
+        {"a refused login",
+         [](LoginTest& t) {
+             t.Local().OnHttp("POST", "/v2/account/authenticate/device",
+                              [](const TestHttpRequest&) { return TestHttpReply::Error(16, "Server key invalid"); });
+         },
+         false, 103},
+        {"a refused socket", [](LoginTest& t) { t.Local().RefuseUpgrade(true); }, false, 105},
+        {"an attempt over its time limit",
+         [](LoginTest& t) {
+             t.ServeDocument({{"nakama_connection_duration_limit_ms", 1}});
+             t.Local().Delay("GET /v2/account", 0.05);
+         },
+         true, 106},
+    };
+    AcceptTermsBeforehand();
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(*this);
+        coordinator->ResetServicesAndReloadGame();
+        ASSERT_TRUE(RunUntil([&] { return Top<Popup_ConnectionFailed>() != nullptr; }));
+        auto* failed = Top<Popup_ConnectionFailed>();
+        EXPECT_EQ(failed->connectionFailedGameObject->ActiveSelf(), c.noInternet);
+        EXPECT_EQ(failed->otherStateGameObject->ActiveSelf(), !c.noInternet);
+        if (!c.noInternet) {
+            const std::string expected = GameExtensions::ToFixFarsi(
+                "ارتباط با سرور بازی بر قرار نشد!\r\nکد خطا : " + std::to_string(c.code), false, true);
+            EXPECT_EQ(failed->messageText->text, expected);
+        }
+        EXPECT_TRUE(coordinator->PanelIsUp<Panel_Authenticate>());
+        EXPECT_FALSE(coordinator->currentPanel()->GetComponent<Panel_Authenticate>()->loadingAnimation->IsShown());
+        coordinator->CloseAllPopup();
+        // Back to a server that answers.
+        ServeDocument(json::object());
+        Local().RefuseUpgrade(false);
+        Local().Delay("GET /v2/account", 0);
+        Local().OnHttp("POST", "/v2/account/authenticate/device", nullptr);
+    }
+}
+
+TEST_F(LoginTest, ASoftUpdateGoesOnAndAForcedOneStopsBeforeTheFetch) {
+    AcceptTermsBeforehand();
+    Reply(BackendRPCId::RPCIdGetGameConfig, {{"last_bundle_version", 2}, {"minimum_supported_bundle_version", 1}});
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    ASSERT_TRUE(RunUntil([&] { return Top<Popup_UpdateNotice>() != nullptr; }, 2));
+    EXPECT_EQ(Top<Popup_UpdateNotice>()->updateNoticeType, UpdateNoticeType::Soft);
+
+    coordinator->CloseAllPopup();
+    Local().ClearCalls();
+    Reply(BackendRPCId::RPCIdGetGameConfig, {{"last_bundle_version", 3}, {"minimum_supported_bundle_version", 2}});
+    coordinator->ResetServicesAndReloadGame();
+    ASSERT_TRUE(RunUntil([&] { return Top<Popup_UpdateNotice>() != nullptr; }));
+    EXPECT_EQ(Top<Popup_UpdateNotice>()->updateNoticeType, UpdateNoticeType::Force);
+    client.world.RunFor(0.5);
+    EXPECT_EQ(Procedures(), (std::vector<std::string>{"time_unix", "get_game_config"}));
+    EXPECT_TRUE(coordinator->PanelIsUp<Panel_Authenticate>());
+}
+
+TEST_F(LoginTest, ABanCountsDownFromTheServerTimeAndLogsInAgainAtZero) {
+    AcceptTermsBeforehand();
+    Reply(BackendRPCId::RPCIdTimeUnix, {{"time", kServerMs}});
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    const std::string userId = ServiceLocator::Find<NakamaManager>()->NakamaUserId;
+    const auto ban = [&](int64_t seconds) {
+        Local().World().EditAccount(userId, [&](TestAccount& account) {
+            auto metadata = json::parse(account.metadata);
+            metadata["unban_time"] = kServerMs / 1000 + seconds;
+            account.metadata = metadata.dump();
+        });
+    };
+
+    // One day, two hours, three minutes and four seconds: seconds first.
+    ban(((24 + 2) * 60 + 3) * 60 + 4);
+    Local().ClearCalls();
+    coordinator->ResetServicesAndReloadGame();
+    ASSERT_TRUE(RunUntil([&] { return Top<Popup_AuthorizationAlert>() != nullptr; }));
+    EXPECT_EQ(Top<Popup_AuthorizationAlert>()->timerText->text, "04:03:02:01");
+    EXPECT_EQ(Procedures(), (std::vector<std::string>{"time_unix", "get_game_config"}));
+    coordinator->CloseAllPopup();
+
+    // Two seconds left: the zeros, a second, then a new login, which finds the ban over.
+    ban(2);
+    coordinator->ResetServicesAndReloadGame();
+    ASSERT_TRUE(RunUntil([&] { return Top<Popup_AuthorizationAlert>() != nullptr; }));
+    auto* alert = Top<Popup_AuthorizationAlert>();
+    ASSERT_TRUE(RunUntil([&] { return alert->timerText->text == "00:00:00:00"; }, 4));
+    Reply(BackendRPCId::RPCIdTimeUnix, {{"time", kServerMs + 5000}});
+    Local().ClearCalls();
+    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }, 10));
+    EXPECT_EQ(Top<Popup_AuthorizationAlert>(), nullptr);
+    EXPECT_EQ(Procedures(), kLoginOrder);
+}
+
+TEST_F(LoginTest, AFailureMidFetchLeavesTheLoginUpWithoutADialog) {
+    AcceptTermsBeforehand();
+    Local().OnRpc(BackendRPCId::RPCIdGetGroupConfig, [](const TestRpcCall&) { return TestRpcReply::Fail("down"); });
+    Start();
+    ASSERT_TRUE(RunUntil([&] {
+        const auto ids = Procedures();
+        return std::find(ids.begin(), ids.end(), "group_config_get") != ids.end();
+    }));
+    client.world.RunFor(0.5);
+    const auto ids = Procedures();
+    EXPECT_EQ(ids.back(), "group_config_get");
+    EXPECT_FALSE(ServiceLocator::Find<NakamaManager>()->arenaItemDictionary.empty());
+    EXPECT_TRUE(coordinator->PanelIsUp<Panel_Authenticate>());
+    EXPECT_TRUE(coordinator->popupList().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up's reminders wait for the login screen's set-up, which waits for the online-services
+// document; a second reset while the first one waits lets the first one finish too.
+TEST_F(LoginTest, TheRemindersFollowTheLoginsSetUpAndAnEarlierResetStillFinishes) {
+    auto& reminders = static_cast<DesktopNotifications&>(*client.platform.services.notifications);
+    Local().Hold("GET /OnlineServicesConfig.json");
+    Start();
+    client.world.RunFor(0.5);
+    EXPECT_TRUE(reminders.PendingNotifications().empty());
+
+    // The second login screen replaces the first, whose set-up then ends: the earlier reset
+    // goes on to its reminders while the second one still waits.
+    coordinator->ResetServicesAndReloadGame();
+    ASSERT_TRUE(RunUntil([&] { return reminders.PendingNotifications().size() == 2; }, 2));
+    EXPECT_EQ(StoredSettings::Shared().GetInt("DAY_7_NOTIFICATION"), 2);
+
+    Local().Release("GET /OnlineServicesConfig.json");
+    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    // The second reset scheduled its pair once its set-up was done.
+    ASSERT_TRUE(RunUntil([&] { return StoredSettings::Shared().GetInt("DAY_7_NOTIFICATION") == 4; }, 2));
+    EXPECT_EQ(reminders.PendingNotifications().size(), 2u);
+}
+
+}  // namespace
