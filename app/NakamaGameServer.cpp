@@ -22,6 +22,11 @@ std::shared_ptr<const NakamaUserData> NakamaGameServer::SelfUserData() const {
     return nakama ? nakama->selfNakamaUserData : nullptr;
 }
 
+std::shared_ptr<const Wallet> NakamaGameServer::SelfWallet() const {
+    auto nakama = facade.lock();
+    return nakama ? nakama->Wallet : nullptr;
+}
+
 std::string NakamaGameServer::DeepLinkBaseUrl() const {
     auto nakama = facade.lock();
     return nakama ? nakama->DeepLinkBaseUrl : std::string{};

@@ -16,6 +16,7 @@ public:
     [[nodiscard]] bool IsConnected() const override;
     void CloseSocket() override;
     [[nodiscard]] std::shared_ptr<const NakamaUserData> SelfUserData() const override;
+    [[nodiscard]] std::shared_ptr<const Wallet> SelfWallet() const override;
     [[nodiscard]] std::string DeepLinkBaseUrl() const override;
     [[nodiscard]] std::shared_ptr<const StoreList> FindStoreList(EconomyCategoryType category) const override;
     [[nodiscard]] std::shared_ptr<const LevelTable> LevelXPTable() const override;

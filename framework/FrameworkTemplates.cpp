@@ -3,6 +3,8 @@
 
 #include "framework/AcceptToastMsg.h"
 #include "framework/CascadeTutorialItem.h"
+#include "framework/ChestItemPresenter.h"
+#include "framework/ChestItems.h"
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
 #include "framework/Popup_LeaveApplication.h"
@@ -14,6 +16,8 @@
 #include "framework/Popup_SmoothMessage.h"
 #include "framework/Popup_Tutorial.h"
 #include "framework/Popup_UpdateNotice.h"
+#include "framework/RewardItem.h"
+#include "framework/RewardItemPresenters.h"
 #include "framework/TemplateBuilders.h"
 #include "framework/ToastMsg.h"
 
@@ -30,7 +34,11 @@ void RegisterFrameworkTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Popup_Tutorial::kTemplateKey, &Popup_Tutorial::BuildTemplate);
     catalogue.RegisterTemplate(Popup_TutorialHint::kTemplateKey, &Popup_TutorialHint::BuildTemplate);
     catalogue.RegisterTemplate(CascadeTutorialItem::kTemplateKey, &CascadeTutorialItem::BuildTemplate);
-    RegisterPopupTemplate<Popup_Reward>(catalogue);
+    catalogue.RegisterTemplate(Popup_Reward::kTemplateKey, &Popup_Reward::BuildTemplate);
+    catalogue.RegisterTemplate(ChestItems::kTemplateKey, &ChestItems::BuildTemplate);
+    catalogue.RegisterTemplate(ChestItemPresenter::kTemplateKey, &ChestItemPresenter::BuildTemplate);
+    catalogue.RegisterTemplate(RewardItemPresenters::kTemplateKey, &RewardItemPresenters::BuildTemplate);
+    catalogue.RegisterTemplate(RewardItem::kTemplateKey, &RewardItem::BuildTemplate);
     catalogue.RegisterTemplate(ToastMsg::kTemplateKey, &ToastMsg::BuildTemplate);
     catalogue.RegisterTemplate(AcceptToastMsg::kTemplateKey, &AcceptToastMsg::BuildTemplate);
 }

@@ -18,6 +18,7 @@
 
 class NakamaManager;
 struct NakamaUserData;
+struct Wallet;
 
 class IGameServer {
 public:
@@ -32,6 +33,8 @@ public:
     [[nodiscard]] virtual bool IsConnected() const = 0;
     // The signed-in player's profile; none until the login read the account.
     [[nodiscard]] virtual std::shared_ptr<const NakamaUserData> SelfUserData() const = 0;
+    // The player's balances as last reported; none without a facade.
+    [[nodiscard]] virtual std::shared_ptr<const Wallet> SelfWallet() const = 0;
     [[nodiscard]] virtual std::string DeepLinkBaseUrl() const = 0;
     // The server's store list of the category; none when it is not loaded. The list and the
     // table keep the facade alive while they are held.
