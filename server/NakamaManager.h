@@ -10,6 +10,7 @@
 //   Account flags, display name server/NakamaManagerAccount.cpp
 //   Game configuration ........ server/NakamaManagerGameConfig.cpp (the bulk fetch's later
 //                               steps: server/NakamaManagerFetchPlaceholders.cpp until they land)
+//   Developer announcements ... server/NakamaManagerDeveloperAnnouncements.cpp
 //   Online match .............. match/NakamaManagerMatch*.cpp, match/NakamaManagerArenas.cpp
 //   Party ..................... party/ (placeholder)
 //   Economy ................... economy/
@@ -35,6 +36,7 @@
 #include "economy/StoreItem.h"
 #include "engine/Cancellation.h"
 #include "engine/Task.h"
+#include "framework/DeveloperAnnouncementRules.h"
 #include "framework/IService.h"
 #include "match/ArenaItem.h"
 #include "match/MMRData.h"
@@ -271,6 +273,27 @@ public:
     [[nodiscard]] static FetchHooks& Fetchers();
     // The code of pending referral-reward notices, which the bulk fetch keeps.
     static constexpr int32_t kReferralRewardsNotificationCode = 1002;
+    // ---- Developer announcements (server/NakamaManagerDeveloperAnnouncements.cpp) --------------
+    // Each collection by id, in the order the dialog shows them; rebuilt by each fetch.
+    DeveloperAnnouncementCollection PublicDeveloperAnnouncements;
+    DeveloperAnnouncementCollection SpecialDeveloperAnnouncements;
+    DeveloperAnnouncementCollection PersonalDeveloperAnnouncements;  // in arrival order
+    static inline const std::string kSeenDeveloperAnnouncementsFile = "SeenDeveloperAnnouncements";
+    // The procedure's reply payload as it came; a failed call throws NakamaException.
+    [[nodiscard]] Task<std::string> GetDeveloperAnnouncementDataJson();
+    [[nodiscard]] static DeveloperAnnouncements DeveloperAnnouncementDataJson(const std::string& text);
+    // Fetches and rebuilds the three collections for the player's level (the personal one
+    // empty); a failed call throws and leaves them as they were.
+    [[nodiscard]] Task<void> GetDeveloperAnnouncementData();
+    // A personal announcement from a notification's content, under the notification's id;
+    // false when that id is there already or the content is no announcement.
+    bool AddPersonalDeveloperAnnouncement(const std::string& notificationId, const std::string& content);
+    [[nodiscard]] DeveloperAnnouncementCollections DeveloperAnnouncementCollectionsNow() const;
+    // The ids the player has seen, read from their file (the list in memory when the file is
+    // missing, empty or holds no list); the setter appends and rewrites the file.
+    [[nodiscard]] std::vector<std::string> SeenDeveloperAnnouncements();
+    void SeenDeveloperAnnouncements(const std::vector<std::string>& ids);
+    std::vector<std::string> seenDeveloperAnnouncements;
 
     // ---- Online match (match/) -----------------------------------------------------------------
     // Arenas, by name; replaced as a whole by each fetch.
