@@ -23,6 +23,12 @@ public:
     [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status) override;
     void TryRefreshConnection(bool internetAvailable) override;
     [[nodiscard]] std::optional<OfflineGameBotIntelligenceData> BotIntelligenceData() const override;
+    [[nodiscard]] DeveloperAnnouncementCollections DeveloperAnnouncements() const override;
+    [[nodiscard]] std::vector<std::string> SeenDeveloperAnnouncements() override;
+    void AddSeenDeveloperAnnouncements(const std::vector<std::string>& ids) override;
+    void DeleteNotificationId(const std::string& id) override;
+    [[nodiscard]] Task<GiftCodeResult> RedeemGiftCode(std::string code) override;
+    void ReloadSelfData() override;
 
 private:
     std::weak_ptr<NakamaManager> facade;

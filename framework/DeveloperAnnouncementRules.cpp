@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -182,6 +183,20 @@ std::optional<DeveloperAnnouncement> DeveloperAnnouncementRules::Advertised(
     }
     return chosen;
 }
+
+namespace {
+std::function<int64_t()>& TestClock() {
+    static std::function<int64_t()> clock;
+    return clock;
+}
+}  // namespace
+
+int64_t DeveloperAnnouncementRules::NowUnixSeconds() {
+    if (TestClock()) return TestClock()();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void DeveloperAnnouncementRules::SetClockForTests(std::function<int64_t()> clock) { TestClock() = std::move(clock); }
 
 std::string DeveloperAnnouncementRules::CountdownText(int64_t secondsLeft) {
     if (secondsLeft < 0) secondsLeft = 0;

@@ -45,6 +45,9 @@ namespace DeveloperAnnouncementRules {
 [[nodiscard]] std::optional<DeveloperAnnouncement> Advertised(const DeveloperAnnouncementCollection& specials,
                                                                const std::function<std::vector<std::string>()>& seen,
                                                                int64_t now);
+// The device's time in Unix seconds; tests may stand in a clock of their own (empty: the device's).
+[[nodiscard]] int64_t NowUnixSeconds();
+void SetClockForTests(std::function<int64_t()> clock);
 // "SS:MM:HH:DD" of the time left, each at least two digits.
 [[nodiscard]] std::string CountdownText(int64_t secondsLeft);
 [[nodiscard]] bool Contains(const std::vector<std::string>& ids, const std::string& id);

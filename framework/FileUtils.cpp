@@ -1,5 +1,6 @@
 #include "framework/FileUtils.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/assets/PngSize.h"
@@ -108,6 +109,9 @@ std::optional<std::filesystem::path> FileUtils::VideoPath(const std::string& key
 
 std::shared_ptr<const Sprite> FileUtils::SpriteOf(std::shared_ptr<const Texture2D> texture, float width, float height) {
     if (!texture) return nullptr;
+    // A picture smaller than asked for gives what it has, not a rectangle past its edges.
+    width = std::min(width, static_cast<float>(texture->width));
+    height = std::min(height, static_cast<float>(texture->height));
     return Sprite::Create(std::move(texture), Rect(0, 0, width, height), {0.5f, 0.5f});
 }
 

@@ -7,6 +7,7 @@
 #include "framework/ChestItems.h"
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
+#include "framework/Popup_DeveloperAnnouncement.h"
 #include "framework/Popup_LeaveApplication.h"
 #include "framework/Popup_Message.h"
 #include "framework/Popup_NewUserTutorial.h"
@@ -39,6 +40,8 @@ void RegisterFrameworkTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(ChestItemPresenter::kTemplateKey, &ChestItemPresenter::BuildTemplate);
     catalogue.RegisterTemplate(RewardItemPresenters::kTemplateKey, &RewardItemPresenters::BuildTemplate);
     catalogue.RegisterTemplate(RewardItem::kTemplateKey, &RewardItem::BuildTemplate);
+    catalogue.RegisterTemplate(Popup_DeveloperAnnouncement::kTemplateKey, &Popup_DeveloperAnnouncement::BuildTemplate);
+    catalogue.RegisterTemplate("AnnouncementVideoPlayerCopy", &BuildAnnouncementVideoPlayerCopy);
     catalogue.RegisterTemplate(ToastMsg::kTemplateKey, &ToastMsg::BuildTemplate);
     catalogue.RegisterTemplate(AcceptToastMsg::kTemplateKey, &AcceptToastMsg::BuildTemplate);
 }

@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "board/OfflineGameBotIntelligenceData.h"
 #include "economy/EconomyCategoryType.h"
 #include "economy/StoreItem.h"
 #include "engine/Task.h"
+#include "framework/DeveloperAnnouncementRules.h"
+#include "server/VirtualCurrency.h"
 #include "social/FriendStatus.h"
 
 class NakamaManager;
@@ -42,6 +45,23 @@ public:
     [[nodiscard]] virtual std::shared_ptr<const LevelTable> LevelXPTable() const = 0;
     // The player's own presence, as NakamaManager.UpdateSelfStatus sends it.
     [[nodiscard]] virtual Task<void> UpdateSelfStatus(FriendStatus status) = 0;
+    // ---- Developer announcements
+    [[nodiscard]] virtual DeveloperAnnouncementCollections DeveloperAnnouncements() const = 0;
+    // The ids the player has seen (read from their file), and adding to them.
+    [[nodiscard]] virtual std::vector<std::string> SeenDeveloperAnnouncements() = 0;
+    virtual void AddSeenDeveloperAnnouncements(const std::vector<std::string>& ids) = 0;
+    // Deletes the server notification that carried a personal announcement; nobody waits.
+    virtual void DeleteNotificationId(const std::string& id) = 0;
+    struct GiftCodeResult {
+        bool success = false;
+        int32_t status = 0;  // 200 redeemed, 403 already redeemed
+        std::vector<VirtualCurrency> rewards;
+    };
+    // Redeems a gift code; a failed call ends with an error.
+    [[nodiscard]] virtual Task<GiftCodeResult> RedeemGiftCode(std::string code) = 0;
+    // Reads the player's profile and then the owned cosmetics again; nobody waits.
+    virtual void ReloadSelfData() = 0;
+
     // The connectivity probe's verdict (NakamaManager.TryRefreshConnection).
     virtual void TryRefreshConnection(bool internetAvailable) = 0;
     // Starts closing the real-time socket (NakamaManager.CloseSocket); not awaited.
