@@ -158,6 +158,8 @@ std::string BIManager::GetRemoteConfigsValue(const std::string& key) const {
     return gameAnalytics->GetRemoteConfigsValueAsString(key);
 }
 
+std::string BIManager::GetRemoteConfigsContent() const { return gameAnalytics->GetRemoteConfigsContentAsString(); }
+
 void BIManager::FirebasePurchase(float amount, const std::string& itemId, const std::string& transactionId) {
     if (!FirebaseManager::IsInitialized()) return;
     int value = RoundHalfToEven(amount / 10000.0f);

@@ -67,6 +67,8 @@ public:
     void GameAnalyticsPurchase(float amount, const std::string& itemType, const std::string& itemId);
     void GameAnalyticsInfo(const std::string& text);
     [[nodiscard]] std::string GetRemoteConfigsValue(const std::string& key) const;
+    // The whole remote configuration as text (the developer overlay shows it).
+    [[nodiscard]] std::string GetRemoteConfigsContent() const;
     // The value read as JSON into T; T's default when it is empty, absent or not valid JSON.
     template <typename T>
     [[nodiscard]] T GetRemoteConfigsValue(const std::string& key) const;

@@ -1,4 +1,5 @@
 #include "framework/ClientScene.h"
+#include "framework/DevTool.h"
 
 #include "engine/Scene.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -47,6 +48,12 @@ ClientCoordinator& ClientScene::Build(Scene& scene, AssetCatalogue& catalogue) {
     holder.acceptToastMsgGameobject = AcceptToastMsg::kTemplateKey;
     if (auto* area = holder.toastContentTransform.Get()) ArrangeToastArea(*area);
     const bool developerMode = holder.gameConfig && holder.gameConfig->developerMode;
+
+    // The developers' overlay exists only in a developer build.
+    if (auto* canvas = holder.mainCanvas.Get(); canvas && developerMode) {
+        auto& overlay = scene.CreateObject("DevTool", &canvas->GetGameObject());
+        DevTool::Build(overlay);
+    }
 
     auto& object = scene.CreateObject("ClientCoordinator");
     object.SetSurvivesSceneReset(true);

@@ -27,6 +27,8 @@ public:
     virtual void NewErrorEvent(GAErrorSeverity severity, const std::string& message) = 0;
     // The remote configuration value of `key`; empty when absent.
     virtual std::string GetRemoteConfigsValueAsString(const std::string& key) const = 0;
+    // The whole configuration as a JSON object; a service without one gives "{}".
+    virtual std::string GetRemoteConfigsContentAsString() const { return "{}"; }
 };
 
 // Desktop and test stand-in: records every event in an outbox; remote configuration values
@@ -44,6 +46,7 @@ public:
                           const std::string& itemId, const std::string& cartType, const Fields& fields) override;
     void NewErrorEvent(GAErrorSeverity severity, const std::string& message) override;
     std::string GetRemoteConfigsValueAsString(const std::string& key) const override;
+    std::string GetRemoteConfigsContentAsString() const override { return nlohmann::ordered_json(remoteConfig).dump(); }
 
     void SetRemoteConfig(std::map<std::string, std::string> values) { remoteConfig = std::move(values); }
     static constexpr const char* kService = "gameanalytics";
