@@ -801,6 +801,9 @@ struct TestServer::Impl {
                 if (!acceptor->is_open()) co_return;
                 continue;
             }
+            // Replies go out at once, as the real server's do: without this a small reply can
+            // wait for the client's acknowledgement of the one before it.
+            socket.set_option(tcp::no_delay(true), ec);
             if (ssl) {
                 asio::co_spawn(*ioc, ServeTls(std::move(socket)), asio::detached);
             } else {
