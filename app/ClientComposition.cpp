@@ -108,6 +108,7 @@ void InstallClientWiring() {
     auto& fetchers = NakamaManager::Fetchers();
     fetchers.GetArenaTypeItems = [](NakamaManager& n) { return n.GetArenaTypeItems(); };
     fetchers.GetMmrDataConfig = [](NakamaManager& n) { return n.GetMmrDataConfig(); };
+    fetchers.GetDeveloperAnnouncementData = [](NakamaManager& n) { return n.GetDeveloperAnnouncementData(); };
     fetchers.TryRejoinMatch = [](NakamaManager& n) { return n.TryRejoinMatch(); };
     auto& login = Panel_Authenticate::Sections();
     login.fallBackToZarinpal = &FallBackToZarinpal;
