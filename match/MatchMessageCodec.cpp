@@ -557,6 +557,7 @@ FinishGameMessage DecodeFinishGame(std::string_view body, const SeatMap<std::str
         }
         return out;
     }
+    out.byWinnerTeam = true;
     const int32_t winner = ReadInt(object, "winner_team", -1);
     auto seatsOf = [&](std::initializer_list<PlayerID> seats) {
         std::vector<std::string> ids;

@@ -85,6 +85,7 @@ struct CaptureBoxMessage : INakamaMatchAPIMessage {
 struct FinishGameMessage : INakamaMatchAPIMessage {
     std::map<PlayerRank, std::vector<std::string>> playerRanking;  // user ids by rank
     PlayerID event_sender_player_id = PlayerID::Player_Unspecified;
+    bool byWinnerTeam = false;  // no "ranking": built from "winner_team" and the seats
 };
 
 struct PrintBoardMessage : INakamaMatchAPIMessage {

@@ -52,6 +52,48 @@ struct MatchTestClient {
     void SendEmpty(MatchOpCodes code) { (void)socket->SendMatchData(matchId, ToNumber(code), {}); }
 };
 
+// The test server's arenas by name, as the client's arena cache holds them.
+inline std::map<std::string, ArenaItem> DefaultArenaMap() {
+    std::map<std::string, ArenaItem> map;
+    for (const auto& arena : TestServerMatches::DefaultArenas()) map[arena.name] = arena;
+    return map;
+}
+
+// A new account on the test server with a connected socket of its own, its match state kept
+// from what it receives once a caller reads its messages; matchmaker results are recorded.
+inline std::unique_ptr<MatchTestClient> ConnectMatchClient(MainLoop& loop, TestServer& server,
+                                                           TestServerRealtime& realtime,
+                                                           const std::map<std::string, ArenaItem>& arenas,
+                                                           const std::string& username, int32_t gems) {
+    auto client = std::make_unique<MatchTestClient>();
+    TestAccount account;
+    account.username = username;
+    account.displayName = username;
+    account.wallet = R"({"coins":500,"gems":)" + std::to_string(gems) + "}";
+    client->userId = server.World().AddAccount(account);
+    client->username = username;
+    auto tokens = server.IssueTokens(client->userId);
+    client->session = NakamaSession::Restore(tokens.token, tokens.refreshToken).value;
+    NakamaConnectionSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = server.Port();
+    // The loop's clock is virtual and races ahead of the server thread: no time limits
+    // measured on it.
+    settings.timeoutSeconds = 1e6;
+    NakamaSocketOptions options;
+    options.keepAliveSeconds = 1e6;
+    client->socket = std::make_unique<NakamaSocket>(settings, options);
+    client->state = std::make_unique<OnlineMatchState>(arenas);
+    client->state->SetSelfUserId(client->userId);
+    MatchTestClient* raw = client.get();
+    client->socket->onMatchmakerMatched.Add([raw](const MatchmakerMatched& m) { raw->matched.push_back(m); });
+    auto connect = client->socket->Connect(client->session);
+    EXPECT_TRUE(loop.RunUntil([&] { return connect.IsCompleted(); }, 100000));
+    EXPECT_TRUE(connect.GetResult().ok());
+    EXPECT_TRUE(loop.RunUntil([&] { return realtime.PresenceOf(raw->userId).has_value(); }, 100000));
+    return client;
+}
+
 struct MatchTestWorld : ::testing::Test {
     MatchTestWorld() : loop(std::make_unique<VirtualClock>()) {
         // Waiting on the server thread, the frames would spin a core flat out: each gives the
@@ -65,33 +107,9 @@ struct MatchTestWorld : ::testing::Test {
     }
 
     std::unique_ptr<MatchTestClient> Connect(const std::string& username, int32_t gems = 100) {
-        auto client = std::make_unique<MatchTestClient>();
-        TestAccount account;
-        account.username = username;
-        account.displayName = username;
-        account.wallet = R"({"coins":500,"gems":)" + std::to_string(gems) + "}";
-        client->userId = server.World().AddAccount(account);
-        client->username = username;
-        auto tokens = server.IssueTokens(client->userId);
-        client->session = NakamaSession::Restore(tokens.token, tokens.refreshToken).value;
-        NakamaConnectionSettings settings;
-        settings.host = "127.0.0.1";
-        settings.port = server.Port();
-        // The loop's clock is virtual and races ahead of the server thread: no time limits
-        // measured on it.
-        settings.timeoutSeconds = 1e6;
-        NakamaSocketOptions options;
-        options.keepAliveSeconds = 1e6;
-        client->socket = std::make_unique<NakamaSocket>(settings, options);
-        client->state = std::make_unique<OnlineMatchState>(arenas);
-        client->state->SetSelfUserId(client->userId);
+        auto client = ConnectMatchClient(loop, server, realtime, arenas, username, gems);
         MatchTestClient* raw = client.get();
         client->socket->onMatchData.Add([this, raw](const MatchData& data) { OnData(*raw, data); });
-        client->socket->onMatchmakerMatched.Add([raw](const MatchmakerMatched& m) { raw->matched.push_back(m); });
-        auto connect = client->socket->Connect(client->session);
-        EXPECT_TRUE(loop.RunUntil([&] { return connect.IsCompleted(); }, 100000));
-        EXPECT_TRUE(connect.GetResult().ok());
-        EXPECT_TRUE(loop.RunUntil([&] { return realtime.PresenceOf(raw->userId).has_value(); }, 100000));
         return client;
     }
 
@@ -147,11 +165,7 @@ struct MatchTestWorld : ::testing::Test {
     TestServer server;
     TestServerRealtime realtime{server};
     TestServerMatches matches{server, realtime};
-    std::map<std::string, ArenaItem> arenas = [] {
-        std::map<std::string, ArenaItem> map;
-        for (const auto& arena : TestServerMatches::DefaultArenas()) map[arena.name] = arena;
-        return map;
-    }();
+    std::map<std::string, ArenaItem> arenas = DefaultArenaMap();
     double matchTime = 0;
     LoopHook idle;
 };

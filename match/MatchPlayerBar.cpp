@@ -1,0 +1,6 @@
+#include "match/MatchPlayerBar.h"
+
+MatchPlayerBarFactory& InstalledMatchPlayerBar() {
+    static MatchPlayerBarFactory factory;
+    return factory;
+}

@@ -1,0 +1,316 @@
+// Panel_OnlineGame: what the player does (the own line, hint and fold purchases, stickers and
+// phrases, voice, settings and leaving) and the server's answers to it. The client checks the
+// own gems before it asks and changes the wallet only by copying what the server sends back.
+#include <utility>
+
+#include "engine/MainLoop.h"
+#include "board/Popup_LeaveMatch.h"
+#include "framework/AudioManager.h"
+#include "framework/BIManager.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/EventBroker.h"
+#include "framework/GameExtensions.h"
+#include "framework/GlobalLogger.h"
+#include "framework/PlayerPrefsData.h"
+#include "match/MatchMessageCodec.h"
+#include "match/Panel_OnlineGame.h"
+#include "match/Popup_ChooseChat.h"
+#include "match/Popup_ChooseSticker.h"
+#include "server/NakamaManager.h"
+
+namespace {
+
+using M = MatchOpCodes;
+
+void Toast(const std::string& text) {
+    if (auto* coordinator = ClientCoordinator::Instance()) coordinator->CreateToastMsg(text);
+}
+
+int32_t Gems(const std::shared_ptr<NakamaManager>& nakama) { return nakama && nakama->Wallet ? nakama->Wallet->Gems : 0; }
+
+}  // namespace
+
+Panel_OnlineGame::MoveSender Panel_OnlineGame::OwnMoveSender() {
+    return [me = WeakRef(this)](PlayerID seat, DoneActionType, std::optional<LineModel> line) {
+        if (!me || !line) return;
+        GlobalLogger::Log("The selected is not connected so send it to server ");
+        me->SendWaitForSelectFinishedMessage(seat, line->x, line->y, line->horizontal);
+    };
+}
+
+void Panel_OnlineGame::SendWaitForSelectFinishedMessage(PlayerID playerID, int32_t x, int32_t y, bool horizontal) {
+    GlobalLogger::Log("SendWaitForSelectFinishedMessage called");
+    WaitForSelectFinishedMessage move;
+    move.player_id = playerID;
+    move.x = x;
+    move.y = y;
+    move.horizontal = horizontal;
+    GlobalLogger::Log("SendWaitForSelectFinishedMessage  data " + MatchMessageCodec::Encode(move));
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Client_WaitForSelectFinished, move);
+}
+
+// ---- hints ------------------------------------------------------------------------------------
+
+void Panel_OnlineGame::OnHintButtonClicked() {
+    GlobalLogger::Log("OnHintButtonClicked");
+    PlaySound("BUTTON");
+    SendPurchaseHintMessage();
+}
+
+void Panel_OnlineGame::SendPurchaseHintMessage() {
+    GlobalLogger::Log("SendPurchaseHintMessage called");
+    if (Gems(nakamaManager) < hintCost) {
+        Toast("الماس کافی برای کمک نداری!");
+        return;
+    }
+    SetActiveHintButton(false);
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Client_PurchaseHint);
+}
+
+void Panel_OnlineGame::ApplyWallet(const std::map<std::string, int32_t>& updated) {
+    if (!nakamaManager || !nakamaManager->Wallet) return;
+    auto& wallet = *nakamaManager->Wallet;
+    if (auto coins = updated.find("coins"); coins != updated.end()) wallet.Coins = coins->second;
+    if (auto gems = updated.find("gems"); gems != updated.end()) wallet.Gems = gems->second;
+    if (eventBroker) eventBroker->WalletUpdated.Raise(nakamaManager->Wallet);
+}
+
+void Panel_OnlineGame::HandleHintResult(const PurchaseHintResultMessage& message) {
+    GlobalLogger::Log("OpCode_Server_PurchaseHintResult is_purchased " + std::string(message.is_purchased ? "true" : "false") +
+                      " " + MatchMessageCodec::Encode(message));
+    if (!message.is_purchased) {
+        Toast("در خرید کمک مشکلی به وجود آمده!");
+        return;
+    }
+    const bool haveGrids = hintProcessor.SetData(message.horizontal_lines, message.vertical_lines);
+    const LineModel line = haveGrids ? hintProcessor.GetHint() : LineModel(false, -1, -1);
+    ApplyWallet(message.updated_wallet);
+    if (biManager) biManager->GameAnalyticsResource(false, CurrencyType::Gem, hintCost, "Hint", false, LevelText());
+    // A full board has no free line: the engine's (-1, -1) is neither drawn nor sent.
+    if (line.x < 0 || line.y < 0) {
+        GlobalLogger::LogWarning("SendCalculatedHintMessage: no free line for a hint");
+        return;
+    }
+    if (auto* board = Board()) board->OnShowHint(SelfPlayerID, line);
+    SendCalculatedHintMessage(line);
+}
+
+void Panel_OnlineGame::SendCalculatedHintMessage(const LineModel& line) {
+    Design("Hint", "Use", ArenaLabel(), "_", LevelText());
+    GlobalLogger::Log("SendCalculatedHintMessage called");
+    HintMessage hint;
+    hint.x = line.x;
+    hint.y = line.y;
+    hint.horizontal = line.horizontal;
+    GlobalLogger::Log("SendCalculatedHintMessage  data " + MatchMessageCodec::Encode(hint));
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Client_CalculatedHint, hint);
+}
+
+void Panel_OnlineGame::HandlePurchasedHint(const PurchasedHintMessage& message) {
+    GlobalLogger::Log("OpCode_Server_PurchasedHint purchaserPlayerID " + std::string(PlayerIDName(message.player_id)) +
+                      " has purchased a hint " + MatchMessageCodec::Encode(message) + " ");
+    if (message.player_id == SelfPlayerID) return;
+    if (auto* board = Board()) board->OnShowHint(message.player_id, LineModel(message.horizontal, message.x, message.y));
+}
+
+// ---- folds ------------------------------------------------------------------------------------
+
+void Panel_OnlineGame::OnFoldButtonClicked() {
+    GlobalLogger::Log("OnFoldButtonClicked");
+    PlaySound("BUTTON");
+    SendFoldTurnMessage();
+}
+
+void Panel_OnlineGame::SendFoldTurnMessage() {
+    GlobalLogger::Log("SendFoldTurnMessage called");
+    if (Gems(nakamaManager) < foldCost) {
+        Toast("الماس کافی برای رد کردن نوبت نداری!");
+        return;
+    }
+    SetActiveFoldButton(false);
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Client_FoldTurn);
+}
+
+void Panel_OnlineGame::HandlePurchasedFold(const PurchasedFoldMessage& message) {
+    const int32_t price = foldCost;
+    auto own = message.player_fold_costs.find(SelfPlayerID);
+    UpdateFoldCost(own == message.player_fold_costs.end() ? foldCost : own->second);
+    GlobalLogger::Log("OpCode_Server_PurchasedFold message folder_player " + std::string(PlayerIDName(message.folder_player)) +
+                      " has purchased a fold " + MatchMessageCodec::Encode(message) + " ");
+    ShowFoldTurn(message.folder_player);
+    if (message.folder_player != SelfPlayerID) return;
+    ApplyWallet(message.updated_wallet);
+    if (biManager) biManager->GameAnalyticsResource(false, CurrencyType::Gem, price, "Fold", false, LevelText());
+    Design("Fold", "Use_" + std::to_string(price % 5 + 1), ArenaLabel(), "_", LevelText());
+}
+
+void Panel_OnlineGame::ShowFoldTurn(PlayerID folderPlayerID) {
+    GlobalLogger::Log("ShowFoldTurn " + std::string(PlayerIDName(folderPlayerID)));
+    if (avatarContoller) avatarContoller->ShowFoldAnimation(folderPlayerID);
+    if (auto* board = Board()) board->OnShowFold(folderPlayerID);
+}
+
+void Panel_OnlineGame::OnWalletUpdated(const std::shared_ptr<Wallet>& wallet) {
+    if (auto* text = gemText.Get(); text && wallet) text->text = GameExtensions::ToFixFarsi(std::to_string(wallet->Gems));
+}
+
+// ---- stickers and phrases ----------------------------------------------------------------------
+
+void Panel_OnlineGame::OnStickerButtonClicked() {
+    GlobalLogger::Log("OnStickerButtonClicked");
+    if (auto* board = Board()) board->IsInputEnabled = false;
+    auto* coordinator = ClientCoordinator::Instance();
+    auto* picker = coordinator ? coordinator->OpenPopup<Popup_ChooseSticker>(false) : nullptr;
+    if (!picker) return;
+    auto me = WeakRef(this);
+    picker->SetupOnlineGame(
+        [me](const std::string& name) {
+            if (me) me->SendStickerMessage(name);
+        },
+        [me] {
+            GlobalLogger::Log("OnStickerButtonClicked Popup_ChooseSticker close called");
+            if (me && me->Board()) me->Board()->IsInputEnabled = true;
+        });
+}
+
+void Panel_OnlineGame::OnChatButtonClicked() {
+    GlobalLogger::Log("OnChatButtonClicked");
+    if (auto* board = Board()) board->IsInputEnabled = false;
+    auto* coordinator = ClientCoordinator::Instance();
+    auto* picker = coordinator ? coordinator->OpenPopup<Popup_ChooseChat>(false) : nullptr;
+    if (!picker) return;
+    auto me = WeakRef(this);
+    picker->SetupOnlineGame(
+        [me](const std::string& name) {
+            if (me) me->SendChatMessage(name);
+        },
+        [me] {
+            GlobalLogger::Log("OnChatButtonClicked Popup_ChooseChat close called");
+            if (me && me->Board()) me->Board()->IsInputEnabled = true;
+        });
+}
+
+void Panel_OnlineGame::SendStickerMessage(const std::string& stickerName) {
+    Design("Social Interaction", "Sticker", stickerName, "_", LevelText());
+    StickerMessage sticker;
+    sticker.user_id = nakamaManager ? nakamaManager->NakamaUserId : std::string();
+    sticker.sticker_name = stickerName;
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Relay_Sticker, sticker);
+}
+
+void Panel_OnlineGame::SendChatMessage(const std::string& chatName) {
+    Design("Social Interaction", "Chat", chatName, "_", LevelText());
+    ChatMessage chat;
+    chat.user_id = nakamaManager ? nakamaManager->NakamaUserId : std::string();
+    chat.chat_name = chatName;
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Relay_Chat, chat);
+}
+
+// 700 to 703 from the other clients (and the own, echoed). A sender without a seat is ignored.
+void Panel_OnlineGame::HandleRelayed(const ReceivedMatchMessage& message) {
+    const std::string self = nakamaManager ? nakamaManager->NakamaUserId : std::string();
+    switch (message.opCode) {
+        case M::OpCode_Relay_Sticker: {
+            const auto& sticker = *message.As<StickerMessage>();
+            const AvatarData* seat = SeatOfUser(sticker.user_id);
+            if (!seat) return;
+            if (avatarContoller) avatarContoller->OnReceivedSticker(seat->playerID, sticker.sticker_name);
+            GlobalLogger::Log("Received OpCode_Relay_Sticker : " + MatchMessageCodec::Encode(sticker));
+            return;
+        }
+        case M::OpCode_Relay_Chat: {
+            const auto& chat = *message.As<ChatMessage>();
+            const AvatarData* seat = SeatOfUser(chat.user_id);
+            if (!seat) return;
+            if (avatarContoller) avatarContoller->OnReceivedChat(seat->playerID, chat.chat_name);
+            GlobalLogger::Log("Received OpCode_Relay_Chat : " + MatchMessageCodec::Encode(chat));
+            return;
+        }
+        case M::OpCode_Relay_Start_Speak: {
+            const auto& voice = *message.As<VoiceChatMessage>();
+            if (voice.userID == self) return;
+            const AvatarData* seat = SeatOfUser(voice.userID);
+            // The seat must be the sender's own: a relayed seat is never trusted alone.
+            if (!seat || seat->playerID != voice.playerID) return;
+            if (avatarContoller) avatarContoller->OnUpdateSpecking(seat->playerID, true);
+            GlobalLogger::Log("Received OpCode_Relay_Start_Speak : " + MatchMessageCodec::Encode(voice));
+            return;
+        }
+        case M::OpCode_Relay_Finish_Speak: {
+            if (message.text == self) return;
+            const AvatarData* seat = SeatOfUser(message.text);
+            if (!seat) return;
+            if (avatarContoller) avatarContoller->OnUpdateSpecking(seat->playerID, false);
+            GlobalLogger::Log("Received  OpCode_Relay_Finish_Speak : " + message.text);
+            return;
+        }
+        default: return;
+    }
+}
+
+// ---- voice: the talk button; the voice client comes with its own work --------------------------
+
+void Panel_OnlineGame::OnMicBtn_Down() {
+    GlobalLogger::Log("OnMicBtn_Down");
+    // No voice client in this build of the screen: the press does nothing.
+}
+
+void Panel_OnlineGame::OnMicBtn_Up() { GlobalLogger::Log("OnMicBtn_Up"); }
+
+void Panel_OnlineGame::OnDisabledVoiceButtonClicked() {
+    PlaySound("BUTTON");
+    GlobalLogger::Log("OnDisabledVoiceButtonClicked");
+    Toast("قابلیت چت صوتی بسته است!");
+}
+
+// ---- settings and leaving ---------------------------------------------------------------------
+
+void Panel_OnlineGame::OnSettingButtonClicked() {
+    GlobalLogger::Log("OnSettingButtonClicked");
+    PlaySound("BUTTON");
+    if (auto* board = Board()) board->IsInputEnabled = false;
+    // The in-match settings dialog comes with its own work; until then the button asks its
+    // leave question straight away.
+    auto* coordinator = ClientCoordinator::Instance();
+    auto* question = coordinator ? coordinator->OpenPopup<Popup_LeaveMatch>(false) : nullptr;
+    if (!question) return;
+    auto me = WeakRef(this);
+    question->Setup(
+        GamePlatform::Online,
+        [me] {
+            if (me) FireAndForget(me->StartTask([me] { return me->Leave(); }));
+        },
+        [me] {
+            if (me && me->Board()) me->Board()->IsInputEnabled = true;
+        });
+}
+
+Task<void> Panel_OnlineGame::Leave() {
+    if (auto* loading = loadingAnimation.Get()) loading->SetActive(true);
+    SendPlayerLeftMatchMessage();
+    if (auto* loading = loadingAnimation.Get()) loading->SetActive(false);
+    Close();
+    co_return;
+}
+
+void Panel_OnlineGame::SendPlayerLeftMatchMessage() {
+    GlobalLogger::Log("PlayerLeftMatchMessage called");
+    PlayerLeftMatchMessage left;
+    left.user_id = nakamaManager ? nakamaManager->NakamaUserId : std::string();
+    left.player_id = SelfPlayerID;
+    GlobalLogger::Log("PlayerLeftMatchMessage  data " + MatchMessageCodec::Encode(left));
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Client_LeftMatch, left);
+    Design("Nakama", "Match Connection Action", "Surrender", ArenaLabel(), LevelText());
+    PlayerPrefsData::SetLastMatchData(std::nullopt);
+}
+
+void Panel_OnlineGame::OnTutorialHintButtonClicked() {
+    // The hint tutorial dialog comes with the tutorial dialogs' work.
+    GlobalLogger::Log("OnTutorialHintButtonClicked");
+}
+
+void Panel_OnlineGame::SendTestOpCodeMessage() {
+    GlobalLogger::Log("SendTestOpCodeMessage called 1");
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Client_Test);
+    GlobalLogger::Log("SendTestOpCodeMessage called 2");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The quick-chat picker of the online match.
+#include "match/MatchItemPicker.h"

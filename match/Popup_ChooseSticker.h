@@ -1,0 +1,3 @@
+#pragma once
+// The sticker picker of the online match.
+#include "match/MatchItemPicker.h"

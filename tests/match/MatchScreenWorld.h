@@ -1,0 +1,212 @@
+#pragma once
+// The real online match screen against the test server, headless on the virtual clock: the
+// scene with the client's templates, the services the screen finds, and the game-server facade
+// holding a connected socket of its own player. A scripted match (a match with no handler, the
+// test speaking for the server) or one of the test server's played matches feeds the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/BoardTemplates.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/GameExtensions.h"
+#include "framework/ToastMsg.h"
+#include "framework/PlayerPrefsData.h"
+#include "match/MatchMessageCodec.h"
+#include "match/Panel_OnlineGame.h"
+#include "server/DeploymentSettings.h"
+#include "tests/match/MatchScreenServices.h"
+#include "tests/match/MatchTestWorld.h"
+#include "tests/support/SceneDriver.h"
+
+struct MatchScreenWorld : ::testing::Test {
+    explicit MatchScreenWorld(bool render = false) : driver(SceneDriver::Options{render}) {
+        // A login the screen leads to goes where nothing listens, never to a server elsewhere.
+        auto& deployment = DeploymentSettings::Shared();
+        deployment.onlineServicesBaseUrl = "http://127.0.0.1:9/";
+        deployment.gameServerHost = "127.0.0.1";
+        deployment.gameServerPort = 9;
+        nakama = RegisterMatchScreenServices(driver.Catalogue());
+        sync = driver.Loop().AddHook(LoopPhase::EndOfFrame, [this] {
+            matches.SetTime(driver.Loop().Time());
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        });
+        me = ConnectMatchClient(driver.Loop(), server, realtime, arenas, "me", 100);
+        MatchTestClient* raw = me.get();
+        me->socket->onMatchData.Add([raw](const MatchData& data) {
+            raw->received.push_back(ReadMatchMessage(data.opCode, data.data, raw->state->Players()));
+            raw->state->Apply(raw->received.back());
+        });
+        nakama->socket = std::shared_ptr<NakamaSocket>(std::move(me->socket));
+        nakama->IsConnected = true;
+        nakama->NakamaUserId = me->userId;
+        nakama->NakamaUsername = "me";
+        nakama->arenaItemDictionary = arenas;
+        nakama->Wallet->Gems = 100;
+        nakama->Wallet->Coins = 500;
+        nakama->selfNakamaUserData = std::make_shared<NakamaUserData>(me->userId, "me", "آرش", "cosmetic_avatar_default", 7);
+        nakama->InitializeMatchEvents();
+        // The facade's own closed-socket handling, as its connection subscribes it.
+        std::weak_ptr<NakamaManager> weak = nakama;
+        closed = nakama->socket->onClosed.Subscribe([weak](const NakamaSocketClosed&) {
+            if (auto n = weak.lock()) n->SocketClosed();
+        });
+        driver.Coordinator().SwitchClientState(PemtarClientState::Online);
+        config = driver.Catalogue()
+                     .LoadDataAsync<PemtarPresenterConfigScriptableObject>("PemtarPresenterConfigScriptableObject_8x8")
+                     .WaitForCompletion();
+    }
+    ~MatchScreenWorld() override {
+        if (HasFailure()) {
+            // What the client logged last, to read a failure by.
+            const auto& lines = console.Lines();
+            for (size_t i = lines.size() > 80 ? lines.size() - 80 : 0; i < lines.size(); ++i) {
+                std::fprintf(stderr, "  | %s\n", lines[i].text.c_str());
+            }
+        }
+        driver.Coordinator().CloseAllPanels();
+        driver.Frames(2);
+        nakama->Shutdown();
+        ServiceLocator::Clear();
+    }
+
+    // ---- the server's side of a scripted match
+    std::string ScriptedMatch() {
+        TestAuthoritativeMatch match;
+        match.onData = [this](const MatchData& data) {
+            std::lock_guard<std::mutex> lock(sentMutex);
+            sent.push_back(data);
+        };
+        matchId = realtime.CreateAuthoritativeMatch(std::move(match));
+        return matchId;
+    }
+    // Sends one message to the match's members and runs until the screen's player has it.
+    void Feed(MatchOpCodes code, const std::string& body) {
+        const size_t before = me->received.size();
+        ASSERT_TRUE(realtime.BroadcastMatchData(matchId, ToNumber(code), body));
+        ASSERT_TRUE(driver.Loop().RunUntil([&] { return me->received.size() > before; }, 200000))
+            << "the screen's player did not receive " << MemberName(code);
+    }
+    template <typename Record>
+    void FeedRecord(MatchOpCodes code, const Record& record) {
+        Feed(code, MatchMessageCodec::Encode(record));
+    }
+    // What the screen's player sent with this op code, as the server received it.
+    std::vector<MatchData> Sent(MatchOpCodes code) {
+        std::lock_guard<std::mutex> lock(sentMutex);
+        std::vector<MatchData> of;
+        for (const auto& data : sent) {
+            if (data.opCode == ToNumber(code)) of.push_back(data);
+        }
+        return of;
+    }
+    // Runs a little so that anything the screen sent has reached the server.
+    void Settle() {
+        for (int i = 0; i < 30; ++i) {
+            driver.Frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+
+    // Whether a toast shows `message` now.
+    bool ToastShown(const std::string& message) {
+        const std::string shaped = GameExtensions::ToFixFarsi(message);
+        for (size_t i = 0; i < driver.GetScene().RootCount(); ++i) {
+            for (auto* toast : driver.GetScene().GetRoot(i)->GetComponentsInChildren<ToastMsg>()) {
+                auto* text = toast->text.Get();
+                if (text && (text->text == message || text->text == shaped)) return true;
+            }
+        }
+        return false;
+    }
+
+    static ApiUser User(const std::string& id, const std::string& name) {
+        ApiUser user;
+        user.Id = id;
+        user.Username = name;
+        user.DisplayName = name;
+        return user;
+    }
+    static LineDataGrid Grid(size_t outer, size_t inner) { return LineDataGrid(outer, std::vector<LineData>(inner)); }
+
+    // Opens the screen and joins the match (the lobby's road when opponents are given).
+    Panel_OnlineGame& Open(std::vector<NakamaUserData> opponents = {}) {
+        screen = driver.Coordinator().OpenPanel<Panel_OnlineGame>();
+        EXPECT_TRUE(screen);
+        Task<void> setup;
+        if (opponents.empty()) {
+            setup = screen->Setup(config, matchId);
+        } else {
+            setup = screen->SetupWaitGameGetReady(config, matchId, std::move(opponents), *nakama->selfNakamaUserData,
+                                                  MatchmakerData(arenas.at("2_8_0")));
+        }
+        EXPECT_TRUE(driver.Loop().RunUntil([&] { return setup.IsCompleted(); }, 200000));
+        setup.GetResult();
+        return *screen;
+    }
+
+    // The greeting, the seats and the start of a scripted match, the screen's player in `seat`.
+    void Start(const std::string& arena, PlayerID seat, const std::vector<std::string>& others, int32_t hintCost = 10,
+               int32_t foldCost = 0) {
+        const int32_t count = static_cast<int32_t>(others.size()) + 1;
+        WaitGameGetReadyMessage wait;
+        wait.your_player_id = seat;
+        wait.arena_name = arena;
+        wait.turn_time_normal_sec = 15;
+        FeedRecord(MatchOpCodes::OpCode_Server_WaitGameGetReady, wait);
+        JoinedPlayerMessage joined;
+        StartGameSnapshot start;
+        start.event_sender_player_id = PlayerID::Player_One;
+        size_t next = 0;
+        for (int32_t s = 1; s <= count; ++s) {
+            const auto at = static_cast<PlayerID>(s);
+            const std::string id = at == seat ? me->userId : others[next++];
+            joined.players[at] = id;
+            start.message.players_nakama_api_user[at] = User(id, at == seat ? "آرش" : "حریف" + std::to_string(s));
+            start.message.player_scores[at] = 0;
+            start.message.player_health[at] = 3;
+            start.message.player_fold_costs[at] = foldCost;
+        }
+        seats = joined.players;
+        FeedRecord(MatchOpCodes::OpCode_Server_JoinedPlayer, joined);
+        start.message.player_number = count;
+        start.message.dot_count = 9;
+        start.message.hint_cost = hintCost;
+        FeedRecord(MatchOpCodes::OpCode_Server_StartGame, start);
+        ASSERT_TRUE(driver.Loop().RunUntil([&] { return screen->pemtarPresenter && screen->pemtarPresenter->dotsPositions; },
+                                           200000));
+    }
+    // The server opens `seat`'s turn on the board as it stands.
+    void OpenTurn(PlayerID seat, LineDataGrid horizontal = Grid(8, 9), LineDataGrid vertical = Grid(9, 8)) {
+        ChangeTurnMessage change;
+        change.player_id = seat;
+        FeedRecord(MatchOpCodes::OpCode_Server_ChangeTurn, change);
+        WaitForSelectMessage wait;
+        wait.wait_player_id_to_select = seat;
+        wait.horizontal_lines = std::move(horizontal);
+        wait.vertical_lines = std::move(vertical);
+        FeedRecord(MatchOpCodes::OpCode_Server_WaitForSelect, wait);
+    }
+
+    SceneDriver driver;
+    ConsoleCapture console;
+    TestServer server;
+    TestServerRealtime realtime{server};
+    TestServerMatches matches{server, realtime};
+    std::map<std::string, ArenaItem> arenas = DefaultArenaMap();
+    std::shared_ptr<NakamaManager> nakama;
+    std::unique_ptr<MatchTestClient> me;
+    std::shared_ptr<const PemtarPresenterConfigScriptableObject> config;
+    std::string matchId;
+    std::map<PlayerID, std::string> seats;
+    Panel_OnlineGame* screen = nullptr;
+    std::mutex sentMutex;
+    std::vector<MatchData> sent;
+    LoopHook sync;
+    EventSubscription closed;
+};
