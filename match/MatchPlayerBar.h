@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "board/AvatarData.h"
 #include "board/PlayerID.h"
 #include "match/ArenaItem.h"
-
-class GameObject;
 
 class MatchPlayerBar {
 public:
@@ -32,8 +29,3 @@ public:
     // The seat records as the bar keeps them (handed to the result screen).
     [[nodiscard]] virtual std::map<PlayerID, AvatarData> MapPlayerIDAvatarDataDictionary() const = 0;
 };
-
-// How the screen's template makes its player bar under `parent`; none until the board's bar is
-// installed (the screen then keeps the seat records itself).
-using MatchPlayerBarFactory = std::function<std::unique_ptr<MatchPlayerBar>(GameObject& parent)>;
-MatchPlayerBarFactory& InstalledMatchPlayerBar();

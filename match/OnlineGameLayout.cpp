@@ -98,7 +98,7 @@ PlayerGetReadyController& BuildVersus(Ui parent) {
 }
 
 TeamScoreController& BuildTeamScoreBar(Ui parent) {
-    Ui bar = parent.Child("TeamScore").Anchor(Ui::kTop).Size(560, 150).Offset(0, -250);
+    Ui bar = parent.Child("TeamScore").Anchor(Ui::kTop).Size(440, 140).Offset(0, -315);
     bar.Frame("panel");
     auto& team = bar.Add<TeamScoreController>();
     if (auto* catalogue = AssetCatalogue::Current()) {
@@ -106,14 +106,14 @@ TeamScoreController& BuildTeamScoreBar(Ui parent) {
         team.teamBSprite = catalogue->LoadSprite("Board/TurnCard_Blue");
     }
     auto side = [&bar](const char* name, float x, TextAnchor) -> std::pair<Image*, Text*> {
-        Ui badge = bar.Child(name).Anchor(Ui::kCenter).Size(120, 130).Offset(x, 0);
+        Ui badge = bar.Child(name).Anchor(Ui::kCenter).Size(110, 120).Offset(x, 0);
         auto& image = badge.Picture("Board/TurnCard_Red", false);
         auto& score = badge.Child("Score").Stretch().Label("۰", "Amount", TextAnchor::MiddleCenter);
         score.persianDigits = true;
         return {&image, &score};
     };
-    auto [leftImage, leftText] = side("Left", -150, TextAnchor::MiddleCenter);
-    auto [rightImage, rightText] = side("Right", 150, TextAnchor::MiddleCenter);
+    auto [leftImage, leftText] = side("Left", -125, TextAnchor::MiddleCenter);
+    auto [rightImage, rightText] = side("Right", 125, TextAnchor::MiddleCenter);
     bar.Child("Versus").Anchor(Ui::kCenter).Size(120, 130).Label("-", "Title", TextAnchor::MiddleCenter);
     team.leftSideImage = WeakRef(leftImage);
     team.leftSideScoreText = WeakRef(leftText);

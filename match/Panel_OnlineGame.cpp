@@ -219,7 +219,10 @@ Task<void> Panel_OnlineGame::Setup(std::shared_ptr<const PemtarPresenterConfigSc
     bind(stickerButton, &Panel_OnlineGame::OnStickerButtonClicked);
     bind(chatButton, &Panel_OnlineGame::OnChatButtonClicked);
     bind(foldButton, &Panel_OnlineGame::OnFoldButtonClicked);
-    if (auto* audio = AudioManager::Instance()) audio->OnOffMusic(true);
+    if (auto* audio = AudioManager::Instance()) {
+        musicWasOn = audio->GetAudioStates().first;
+        audio->OnOffMusic(true);
+    }
     PlaySound("MATCH-START-BANNER");
 
     bool joined = true;
@@ -229,6 +232,10 @@ Task<void> Panel_OnlineGame::Setup(std::shared_ptr<const PemtarPresenterConfigSc
     } catch (const std::exception& error) {
         GlobalLogger::Log(std::string("Panel_Game :: error on joining the match: ") + error.what());
         joined = false;
+    }
+    if (self && joined && isUsingGameGetReady) {
+        // The versus layer is the wait's own view: no loading veil over the players' cards.
+        if (auto* loading = loadingAnimation.Get()) loading->SetActive(false);
     }
     if (!self || joined) co_return;
     auto removing = nakama->RemoveMatchMaker();

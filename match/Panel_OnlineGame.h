@@ -200,6 +200,7 @@ private:
     [[nodiscard]] Task<void> SetArenaImageAndFold();
     void Dispatch(const ReceivedMatchMessage& message);
     void OpenTurn(const WaitForSelectMessage& wait);
+    void RestoreMusic();
     void HandleRejoin(const RejoinSnapshot& rejoin);
     void ApplyRejoinBoard(const RejoinSnapshot& rejoin);
     void HandleStart(const StartGameSnapshot& start);
@@ -233,6 +234,7 @@ private:
     bool boardReady = false;
     std::deque<ReceivedMatchMessage> waitingForBoard;
     bool finished = false;
+    bool musicWasOn = false;  // the player's music switch before the match turned it off
     std::set<std::pair<int32_t, int32_t>> drawnBoxes;  // a second rejoin draws no box twice
     EventSubscription pauseSubscription;
 };

@@ -11,6 +11,7 @@
 #include "framework/EventBroker.h"
 #include "framework/GameExtensions.h"
 #include "framework/GlobalLogger.h"
+#include "framework/Popup_Setting.h"
 #include "framework/PlayerPrefsData.h"
 #include "match/MatchMessageCodec.h"
 #include "match/Panel_OnlineGame.h"
@@ -269,16 +270,23 @@ void Panel_OnlineGame::OnSettingButtonClicked() {
     GlobalLogger::Log("OnSettingButtonClicked");
     PlaySound("BUTTON");
     if (auto* board = Board()) board->IsInputEnabled = false;
-    // The in-match settings dialog comes with its own work; until then the button asks its
-    // leave question straight away.
     auto* coordinator = ClientCoordinator::Instance();
-    auto* question = coordinator ? coordinator->OpenPopup<Popup_LeaveMatch>(false) : nullptr;
-    if (!question) return;
+    auto* settings = coordinator ? coordinator->OpenPopup<Popup_Setting>(false) : nullptr;
+    if (!settings) return;
     auto me = WeakRef(this);
-    question->Setup(
-        GamePlatform::Online,
+    settings->Setup(
+        Popup_Setting::SettingType::InGamePanel,
         [me] {
-            if (me) FireAndForget(me->StartTask([me] { return me->Leave(); }));
+            auto* navigation = ClientCoordinator::Instance();
+            auto* question = navigation ? navigation->OpenPopup<Popup_LeaveMatch>(true) : nullptr;
+            if (!question || !me) return;
+            // Continue leaves the settings dialog open.
+            question->Setup(
+                GamePlatform::Online,
+                [me] {
+                    if (me) FireAndForget(me->StartTask([me] { return me->Leave(); }));
+                },
+                [] {});
         },
         [me] {
             if (me && me->Board()) me->Board()->IsInputEnabled = true;

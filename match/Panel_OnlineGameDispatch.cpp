@@ -32,6 +32,21 @@ std::vector<BoxPosition> OwnedBoxes(const BoxDataGrid& boxes) {
     return list;
 }
 
+// A relayed message names its sender; the server says who sent it. One that names somebody
+// else is refused, so no client can speak for another.
+bool RelayedFromItsSender(const ReceivedMatchMessage& message, const MatchData& data) {
+    if (!data.presence) return true;
+    std::string named;
+    if (const auto* voice = message.As<VoiceChatMessage>()) named = voice->userID;
+    else if (const auto* sticker = message.As<StickerMessage>()) named = sticker->user_id;
+    else if (const auto* chat = message.As<ChatMessage>()) named = chat->user_id;
+    else named = message.text;  // 701: the sender's id as the server filled it
+    if (named.empty() || named == data.presence->userId) return true;
+    GlobalLogger::LogWarning("Refused match message " + MemberName(message.opCode) + ": it names " + named +
+                             " but came from " + data.presence->userId);
+    return false;
+}
+
 }  // namespace
 
 void Panel_OnlineGame::OnReceivedMatchState(const MatchData& matchState) {
@@ -41,6 +56,7 @@ void Panel_OnlineGame::OnReceivedMatchState(const MatchData& matchState) {
     // Held to the match before anything is indexed with it: a seat, line, box or grid that is not
     // the match's, or a body that could not be read, is refused with a warning here.
     if (!this->matchState->Apply(message)) return;
+    if (message.handling == ReceivedMatchHandling::Relayed && !RelayedFromItsSender(message, matchState)) return;
     const bool startsBoard = message.opCode == M::OpCode_Server_StartGame || message.opCode == M::OpCode_Server_Rejoin;
     if (startPending && !boardReady && !startsBoard) {
         waitingForBoard.push_back(std::move(message));

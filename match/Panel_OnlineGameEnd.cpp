@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/MainLoop.h"
 #include "engine/Tween.h"
+#include "framework/AudioManager.h"
 #include "framework/BIManager.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/EventBroker.h"
@@ -223,6 +224,7 @@ void Panel_OnlineGame::HandleMatchCancelled(const MatchCancelledMessage& message
                                          GameExtensions::ToEventCategoryName(*arenaItem));
     }
     Onboarding(19);  // DisplayEndMatch
+    if (auto* loading = loadingAnimation.Get()) loading->SetActive(false);
     auto closeLater = [me = WeakRef(this)] {
         if (!me) return;
         Tween::DelayedCall(me.Get(), 5, [me] {
@@ -249,7 +251,16 @@ void Panel_OnlineGame::Close() {
     Panel::Close();
 }
 
+// The match turns the music off; the player's own switch comes back with the screen's end.
+void Panel_OnlineGame::RestoreMusic() {
+    auto* audio = AudioManager::Instance();
+    if (!musicWasOn || !audio) return;
+    musicWasOn = false;
+    if (!audio->GetAudioStates().first) audio->OnOffMusic(false);
+}
+
 void Panel_OnlineGame::OnDestroyed() {
+    RestoreMusic();
     if (eventBroker) {
         eventBroker->WalletUpdated.Remove(*this, &Panel_OnlineGame::OnWalletUpdated);
         eventBroker->OnSocketClosed.Remove(*this, &Panel_OnlineGame::OnSocketClosed);

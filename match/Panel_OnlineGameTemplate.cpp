@@ -4,7 +4,10 @@
 // screen, so the middle of the screen stays clear.
 #include <memory>
 
+#include "board/AvatarContoller.h"
 #include "board/BoardTemplates.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "match/AvatarContollerBar.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AnimationClip.h"
 #include "framework/LoadingAnimation.h"
@@ -89,6 +92,12 @@ void Panel_OnlineGame::BuildTemplate(GameObject& root) {
     auto& screen = root.AddComponent<Panel_OnlineGame>();
     screen.pemtarGamePrefab = BoardTemplateKeys::Board;
     Ui ui = Ui::Root(root);
+    // The seats in the four corners, outside the bands.
+    if (auto* catalogue = AssetCatalogue::Current()) {
+        if (auto* bar = catalogue->Instantiate(AvatarContoller::kTemplateKey, &root)) {
+            if (auto* seats = bar->GetComponent<AvatarContoller>()) screen.avatarContoller = std::make_unique<AvatarContollerBar>(*seats);
+        }
+    }
 
     // ---- above the board: settings, the team bar, the arena and the gems
     Ui top = ui.Child("TopBand").StretchWidth(kBandHeight, 1).Offset(0, -kBandInset);
@@ -98,7 +107,7 @@ void Panel_OnlineGame::BuildTemplate(GameObject& root) {
     auto& gems = CurrencyBadge::Build(top.Child("Gems").Anchor(Ui::kRight).Size(260, 90).Offset(-160, 0), "GemBadge",
                                       CurrencyKind::Gem, false, {260, 90});
     screen.gemText = gems.amount;
-    Ui arena = top.Child("Arena").Anchor(Ui::kRight).Size(110, 110).Offset(-360, 0);
+    Ui arena = top.Child("Arena").Anchor(Ui::kLeft).Size(110, 110).Offset(195, 0);
     screen.arenaImage = WeakRef(&arena.Picture("ArenaType_NormalTwo"));
     auto& team = OnlineGameLayout::BuildTeamScoreBar(ui);
     screen.teamScoreController = WeakRef(&team);
@@ -161,12 +170,12 @@ void Panel_OnlineGame::BuildTemplate(GameObject& root) {
     auto& curtainAnimator = wait.Add<Animator>();
     curtainAnimator.controller = CurtainController();
     screen.waitGameGetReadyAnimator = WeakRef(&curtainAnimator);
-    Ui readyArena = wait.Child("ArenaIcon").Anchor(Ui::kTop).Size(170, 170).Offset(0, -90);
+    Ui readyArena = wait.Child("ArenaIcon").Anchor(Ui::kTop).Size(150, 150).Offset(0, -35);
     screen.gameReadyArenaImage = WeakRef(&readyArena.Picture("ArenaType_NormalTwo"));
     auto& versus = OnlineGameLayout::BuildVersus(wait);
     screen.playerGetReadyController = WeakRef(&versus);
     Ui flash = wait.Child("Flash").Stretch();
-    flash.Fill("text").color.a = 0;
+    flash.Picture("UI/White", false).color.a = 0;
     wait.Object().SetActive(false);
 
     // ---- the loading overlay

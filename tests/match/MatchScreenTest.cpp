@@ -5,6 +5,7 @@
 
 #include "board/Popup_LeaveMatch.h"
 #include "framework/Popup_Message.h"
+#include "framework/Popup_Setting.h"
 #include "match/Panel_MatchResult.h"
 #include "match/PlayerGetReadyController.h"
 #include "match/TeamScoreController.h"
@@ -22,8 +23,6 @@ struct MatchScreen : MatchScreenWorld {
         Open();
         Start("2_8_0", P::Player_One, {"opp"}, hintCost, foldCost);
     }
-    [[nodiscard]] bool ResultIsUp() { return driver.Coordinator().PanelIsUp<Panel_MatchResult>(); }
-    [[nodiscard]] bool ScreenIsUp() { return driver.Coordinator().PanelIsUp<Panel_OnlineGame>(); }
     Panel_MatchResult* Result() { return driver.Coordinator().GetIfPanelIsUp<Panel_MatchResult>(1).second; }
 };
 
@@ -328,6 +327,9 @@ TEST_F(MatchScreen, StickersAndPhrasesAreSentAndShownOnlyWhenRelayed) {
     PlayerPrefsData::SetLastMatchData(NakamaManagerMatchData{true, matchId, "", P::Player_One});
     ASSERT_TRUE(driver.Tap("SettingsButton"));
     EXPECT_FALSE(screen->pemtarPresenter->IsInputEnabled);
+    ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_Setting>());
+    driver.Step(0.5);
+    ASSERT_TRUE(driver.Tap("LeaveMatchButton"));
     ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_LeaveMatch>());
     driver.Step(0.5);
     ASSERT_TRUE(driver.Tap("LeaveButton"));

@@ -18,14 +18,16 @@
 #include "framework/ToastMsg.h"
 #include "framework/PlayerPrefsData.h"
 #include "match/MatchMessageCodec.h"
+#include "match/Panel_MatchResult.h"
 #include "match/Panel_OnlineGame.h"
 #include "server/DeploymentSettings.h"
 #include "tests/match/MatchScreenServices.h"
 #include "tests/match/MatchTestWorld.h"
 #include "tests/support/SceneDriver.h"
 
-struct MatchScreenWorld : ::testing::Test {
-    explicit MatchScreenWorld(bool render = false) : driver(SceneDriver::Options{render}) {
+class MatchScreenRig {
+public:
+    explicit MatchScreenRig(SceneDriver& sceneDriver) : driver(sceneDriver) {
         // A login the screen leads to goes where nothing listens, never to a server elsewhere.
         auto& deployment = DeploymentSettings::Shared();
         deployment.onlineServicesBaseUrl = "http://127.0.0.1:9/";
@@ -61,19 +63,13 @@ struct MatchScreenWorld : ::testing::Test {
                      .LoadDataAsync<PemtarPresenterConfigScriptableObject>("PemtarPresenterConfigScriptableObject_8x8")
                      .WaitForCompletion();
     }
-    ~MatchScreenWorld() override {
-        if (HasFailure()) {
-            // What the client logged last, to read a failure by.
-            const auto& lines = console.Lines();
-            for (size_t i = lines.size() > 80 ? lines.size() - 80 : 0; i < lines.size(); ++i) {
-                std::fprintf(stderr, "  | %s\n", lines[i].text.c_str());
-            }
-        }
-        driver.Coordinator().CloseAllPanels();
-        driver.Frames(2);
+    // Quietly: the socket goes without its closed handling, so what the screen shows stays.
+    ~MatchScreenRig() {
+        closed = EventSubscription();
         nakama->Shutdown();
-        ServiceLocator::Clear();
     }
+    MatchScreenRig(const MatchScreenRig&) = delete;
+    MatchScreenRig& operator=(const MatchScreenRig&) = delete;
 
     // ---- the server's side of a scripted match
     std::string ScriptedMatch() {
@@ -134,6 +130,16 @@ struct MatchScreenWorld : ::testing::Test {
     }
     static LineDataGrid Grid(size_t outer, size_t inner) { return LineDataGrid(outer, std::vector<LineData>(inner)); }
 
+    // Another client joins the match.
+    bool JoinClient(MatchTestClient& client) {
+        client.matchId = matchId;
+        auto join = client.socket->JoinMatch(matchId);
+        if (!driver.Loop().RunUntil([&] { return join.IsCompleted(); }, 1000000)) return false;
+        return join.GetResult().ok();
+    }
+    [[nodiscard]] bool ResultIsUp() { return driver.Coordinator().PanelIsUp<Panel_MatchResult>(); }
+    [[nodiscard]] bool ScreenIsUp() { return driver.Coordinator().PanelIsUp<Panel_OnlineGame>(); }
+
     // Opens the screen and joins the match (the lobby's road when opponents are given).
     Panel_OnlineGame& Open(std::vector<NakamaUserData> opponents = {}) {
         screen = driver.Coordinator().OpenPanel<Panel_OnlineGame>();
@@ -193,8 +199,7 @@ struct MatchScreenWorld : ::testing::Test {
         FeedRecord(MatchOpCodes::OpCode_Server_WaitForSelect, wait);
     }
 
-    SceneDriver driver;
-    ConsoleCapture console;
+    SceneDriver& driver;
     TestServer server;
     TestServerRealtime realtime{server};
     TestServerMatches matches{server, realtime};
@@ -209,4 +214,25 @@ struct MatchScreenWorld : ::testing::Test {
     std::vector<MatchData> sent;
     LoopHook sync;
     EventSubscription closed;
+};
+
+// The fixture's own scene, made before the rig that uses it.
+struct OwnedSceneDriver {
+    ConsoleCapture console;
+    SceneDriver ownDriver{SceneDriver::Options{false}};
+};
+
+struct MatchScreenWorld : ::testing::Test, OwnedSceneDriver, MatchScreenRig {
+    MatchScreenWorld() : MatchScreenRig(ownDriver) {}
+    ~MatchScreenWorld() override {
+        if (HasFailure()) {
+            // What the client logged last, to read a failure by.
+            const auto& lines = console.Lines();
+            for (size_t i = lines.size() > 80 ? lines.size() - 80 : 0; i < lines.size(); ++i) {
+                std::fprintf(stderr, "  | %s\n", lines[i].text.c_str());
+            }
+        }
+        ownDriver.Coordinator().CloseAllPanels();
+        ownDriver.Frames(2);
+    }
 };

@@ -1,6 +1,0 @@
-#include "match/MatchPlayerBar.h"
-
-MatchPlayerBarFactory& InstalledMatchPlayerBar() {
-    static MatchPlayerBarFactory factory;
-    return factory;
-}
