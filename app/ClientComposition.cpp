@@ -4,6 +4,7 @@
 #include "board/BoardTemplates.h"
 #include "board/Popup_OfflineOptions.h"
 #include "economy/AdManager.h"
+#include "economy/EconomyTemplates.h"
 #include "economy/IAPManager.h"
 #include "engine/storage/DeviceId.h"
 #include "framework/AssetLoader.h"
@@ -127,6 +128,7 @@ void RegisterScreenTemplates(AssetCatalogue& catalogue) {
     RegisterBoardTemplates(catalogue);
     RegisterServerTemplates(catalogue);
     RegisterMatchTemplates(catalogue);
+    RegisterEconomyTemplates(catalogue);
     RegisterProgressionTemplates(catalogue);
     RegisterSocialTemplates(catalogue);
 }

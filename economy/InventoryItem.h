@@ -1,8 +1,10 @@
 #pragma once
 // One cosmetic of the server's catalogue. The catalogue parser fills it; the fields here are
 // those the loaders read so far.
+#include <optional>
 #include <string>
 
+#include "economy/CosmeticPurchaseState.h"
 #include "economy/InventoryItemType.h"
 #include "economy/InventoryRarityType.h"
 #include "server/CurrencyType.h"
@@ -15,6 +17,7 @@ struct InventoryItem {
     InventoryItemType ItemType = InventoryItemType::None;
     ::CurrencyType CurrencyType = ::CurrencyType::Avatar;
     bool IsFree = false;
+    std::optional<CosmeticPurchaseState> PurchaseState;  // absent: purchasable
 
     virtual ~InventoryItem() = default;
 };

@@ -68,3 +68,8 @@ void Panel_Main::OnSettingButton() {
     if (!coordinator) return;
     coordinator->OpenPopup<Popup_Setting>(true)->Setup(Popup_Setting::SettingType::MainPanel, nullptr, nullptr);
 }
+
+void Panel_Main::OpenShopButtonClick_WithoutBack() {
+    GlobalLogger::Log("Panel Main OpenShopButtonClick_WithoutBack");
+    selectedTab = 4;
+}

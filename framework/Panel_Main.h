@@ -34,7 +34,11 @@ public:
     // The settings dialog over the top dialog, in its main-screen form.
     void OnSettingButton();
 
+    // Shows the shop tab without a way back to the tab before it.
+    void OpenShopButtonClick_WithoutBack();
+
     int setupCount = 0;  // how many times Setup ran, for the navigation's checks
+    int selectedTab = 2;  // the home tab until another is chosen
     bool isOffline = false;
 
     static void BuildTemplate(GameObject& root);

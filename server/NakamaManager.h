@@ -33,6 +33,7 @@
 
 #include "board/OfflineGameBotIntelligenceData.h"
 #include "economy/EconomyCategoryType.h"
+#include "economy/InventoryItem.h"
 #include "economy/StoreItem.h"
 #include "engine/Cancellation.h"
 #include "engine/Task.h"
@@ -354,6 +355,11 @@ public:
 
     // ---- Economy (economy/) -------------------------------------------------------------------
     std::map<EconomyCategoryType, StoreList> economyDictionary;
+    // The cosmetic catalogue: item name to item, in the order of the server's reply.
+    OrderedDictionary<std::string, std::shared_ptr<InventoryItem>> inventoryItemDictionary;
+    // Whether the wallet holds at least `amount` of its kind.
+    [[nodiscard]] bool HasEnoughCoins(int64_t amount) const { return Wallet && Wallet->Coins >= amount; }
+    [[nodiscard]] bool HasEnoughGems(int64_t amount) const { return Wallet && Wallet->Gems >= amount; }
 
     // ---- Progression (progression/) -----------------------------------------------------------
     // Level to (XP at that level, XP at the next level).

@@ -39,27 +39,37 @@ def logo_default(s):
     solid(s, star, P.primary)
 
 
+def bubble(s):
+    # The quick-chat packs' speech bubble.
+    d = rrect_d(24, 36, 208, 150, RADIUS_L) + " " + rounded_polygon_d([(64, 170), (112, 170), (54, 230)], 6)
+    soft_shadow(s, d)
+    # Outline first at twice the width, then the fill over it: only the outer edge stays.
+    s.path(d, fill=P.navyStroke, stroke=P.navyStroke, width=2 * STROKE)
+    s.path(d, fill=s.linear([(0, "#FFFFFF"), (0.55, "#FFFFFF"), (1, darken("#FFFFFF", 0.12))],
+                            y1=36, y2=230, units="userSpaceOnUse"))
+
+
 @sprite("Cosmetics/Chat_Default", 256, 256)
 def chat_default(s):
     # The quick-chat pack: a speech bubble with three dots.
-    bubble = rrect_d(24, 36, 208, 150, RADIUS_L) + " " + rounded_polygon_d([(64, 170), (112, 170), (54, 230)], 6)
-    soft_shadow(s, bubble)
-    # Outline first at twice the width, then the fill over it: only the outer edge stays.
-    s.path(bubble, fill=P.navyStroke, stroke=P.navyStroke, width=2 * STROKE)
-    s.path(bubble, fill=s.linear([(0, "#FFFFFF"), (0.55, "#FFFFFF"), (1, darken("#FFFFFF", 0.12))],
-                                 y1=36, y2=230, units="userSpaceOnUse"))
+    bubble(s)
     for i, name in enumerate(("Red", "Blue", "Green")):
         orb(s, 80 + i * 48, 110, 17, seat(name), seat_dark(name), stroke=False)
 
 
-@sprite("Cosmetics/Sticker_Default", 256, 256)
-def sticker_default(s):
-    # The default sticker: a laughing face cut out with a white sticker edge.
+def face(s):
+    # A yellow face cut out with a white sticker edge.
     c = 128
     soft_shadow(s, circle_d(c, c, 112))
     s.path(circle_d(c, c, 112), fill="#FFFFFF")
     s.path(circle_d(c, c, 100), fill=s.radial([(0, lighten(P.primary, 0.35)), (0.7, P.primary), (1, P.primaryDark)], cy=0.35, r=0.7))
     shine(s, "M62,92 A70,52 0 0 1 194,92 A74,30 0 0 0 62,92 Z", 0.5)
+
+
+@sprite("Cosmetics/Sticker_Default", 256, 256)
+def sticker_default(s):
+    # The default sticker: a laughing face cut out with a white sticker edge.
+    face(s)
     ink = P.textDark
     s.path("M78,112 Q94,92 110,112", stroke=ink, width=10)
     s.path("M146,112 Q162,92 178,112", stroke=ink, width=10)
@@ -69,3 +79,58 @@ def sticker_default(s):
     s.path("M80,142 Q128,150 176,142 L172,156 Q128,162 84,156 Z", fill="#FFFFFF")
     for cx in (66, 190):
         s.path(circle_d(cx, 146, 14), fill=P.danger, opacity=0.35)
+
+
+# The quick-chat phrases and stickers beyond the default packs.
+@sprite("Cosmetics/Chat_Heart", 256, 256)
+def chat_heart(s):
+    bubble(s)
+    heart = "M128,160 C92,134 78,118 78,98 C78,82 90,72 104,72 C114,72 122,78 128,88 C134,78 142,72 152,72 C166,72 178,82 178,98 C178,118 164,134 128,160 Z"
+    solid(s, heart, P.danger)
+    shine(s, "M92,92 C92,84 98,80 104,80 C110,80 114,84 116,88 C108,88 100,90 92,96 Z", 0.6)
+
+
+@sprite("Cosmetics/Chat_Thumb", 256, 256)
+def chat_thumb(s):
+    bubble(s)
+    thumb = ("M86,108 H106 L124,74 C128,66 140,68 140,78 V100 H166 C176,100 182,108 180,116 L172,150 "
+             "C170,158 164,162 156,162 H106 V108 Z M74,108 H98 V162 H74 Z")
+    solid(s, thumb, P.primary)
+
+
+@sprite("Cosmetics/Chat_Clock", 256, 256)
+def chat_clock(s):
+    bubble(s)
+    orb(s, 128, 112, 46, P.secondary, P.secondaryDark)
+    s.path("M128,88 V114 L146,126", stroke="#FFFFFF", width=10)
+
+
+@sprite("Cosmetics/Sticker_Love", 256, 256)
+def sticker_love(s):
+    face(s)
+    for cx in (94, 162):
+        heart = (f"M{cx},128 C{cx - 24},112 {cx - 30},100 {cx - 30},90 C{cx - 30},80 {cx - 22},74 {cx - 14},74 "
+                 f"C{cx - 8},74 {cx - 3},78 {cx},84 C{cx + 3},78 {cx + 8},74 {cx + 14},74 C{cx + 22},74 {cx + 30},80 "
+                 f"{cx + 30},90 C{cx + 30},100 {cx + 24},112 {cx},128 Z")
+        s.path(heart, fill=P.danger)
+    s.path("M88,160 Q128,196 168,160", stroke=P.textDark, width=10)
+
+
+@sprite("Cosmetics/Sticker_Wow", 256, 256)
+def sticker_wow(s):
+    face(s)
+    for cx in (94, 162):
+        s.path(circle_d(cx, 104, 14), fill=P.textDark)
+        s.path(circle_d(cx + 4, 99, 4), fill="#FFFFFF")
+    s.path("M82,76 Q94,66 108,72", stroke=P.textDark, width=8)
+    s.path("M148,72 Q162,66 174,76", stroke=P.textDark, width=8)
+    s.path(circle_d(128, 168, 22), fill=darken(P.dangerDark, 0.35))
+
+
+@sprite("Cosmetics/Sticker_Sad", 256, 256)
+def sticker_sad(s):
+    face(s)
+    s.path("M78,108 Q94,120 110,108", stroke=P.textDark, width=10)
+    s.path("M146,108 Q162,120 178,108", stroke=P.textDark, width=10)
+    s.path("M92,176 Q128,146 164,176", stroke=P.textDark, width=10)
+    s.path("M170,122 C180,140 184,150 176,158 C168,164 158,156 162,144 Z", fill=P.secondary)
