@@ -17,7 +17,7 @@
 #include "framework/EventBroker.h"
 #include "framework/GlobalLogger.h"
 #include "framework/IGameServer.h"
-#include "framework/InspectProfileDialog.h"
+#include "framework/ProfileDialogOpener.h"
 #include "framework/ServiceLocator.h"
 
 namespace {

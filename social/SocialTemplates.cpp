@@ -1,7 +1,7 @@
 #include "social/SocialTemplates.h"
 
 #include "engine/assets/AssetCatalogue.h"
-#include "social/Popup_InspectProfile.h"
+#include "social/PlayerProfileDialog.h"
 
 void RegisterSocialTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Popup_InspectProfile::kTemplateKey,

@@ -7,7 +7,7 @@
 #include "framework/PlatformServices.h"
 #include "framework/Popup_DeveloperAnnouncement.h"
 #include "framework/ServiceLocator.h"
-#include "framework/SpecialDevAnnouncementButton.h"
+#include "framework/DevAnnouncementHomeButton.h"
 #include "server/NakamaManager.h"
 #include "tests/support/SceneDriver.h"
 

@@ -5,7 +5,7 @@
 #include "framework/FileUtils.h"
 #include "framework/Popup_DeveloperAnnouncement.h"
 #include "framework/ServiceLocator.h"
-#include "framework/SpecialDevAnnouncementButton.h"
+#include "framework/DevAnnouncementHomeButton.h"
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/gallery/Gallery.h"

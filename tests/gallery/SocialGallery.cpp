@@ -1,6 +1,6 @@
 // The friends and profiles folder's dialogs.
 #include "server/Panel_Authenticate.h"
-#include "social/Popup_InspectProfile.h"
+#include "social/PlayerProfileDialog.h"
 #include "tests/gallery/Gallery.h"
 
 PEMTAR_GALLERY_CASE(Popup_InspectProfile_Placeholder) {

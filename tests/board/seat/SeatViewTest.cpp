@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/InspectProfileDialog.h"
+#include "framework/ProfileDialogOpener.h"
 #include "tests/board/seat/SeatWorld.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "social/Popup_InspectProfile.h"
+#include "social/PlayerProfileDialog.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"

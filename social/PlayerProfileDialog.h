@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/InspectProfileDialog.h"
+#include "framework/ProfileDialogOpener.h"
 
 class Popup_InspectProfile final : public InspectProfileDialog {
 public:

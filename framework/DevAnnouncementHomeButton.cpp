@@ -1,4 +1,4 @@
-#include "framework/SpecialDevAnnouncementButton.h"
+#include "framework/DevAnnouncementHomeButton.h"
 
 #include "engine/GameObject.h"
 #include "framework/ClientCoordinator.h"
