@@ -11,6 +11,7 @@
 #include "framework/Popup_LeaveApplication.h"
 #include "framework/Popup_Message.h"
 #include "framework/Popup_NewUserTutorial.h"
+#include "framework/Popup_MicrophonePermission.h"
 #include "framework/Popup_RateUs.h"
 #include "framework/Popup_Reward.h"
 #include "framework/Popup_Setting.h"
@@ -30,6 +31,7 @@ void RegisterFrameworkTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Popup_UpdateNotice::kTemplateKey, &Popup_UpdateNotice::BuildTemplate);
     catalogue.RegisterTemplate(Popup_LeaveApplication::kTemplateKey, &Popup_LeaveApplication::BuildTemplate);
     catalogue.RegisterTemplate(Popup_RateUs::kTemplateKey, &Popup_RateUs::BuildTemplate);
+    catalogue.RegisterTemplate(Popup_MicrophonePermission::kTemplateKey, &Popup_MicrophonePermission::BuildTemplate);
     catalogue.RegisterTemplate(Popup_Setting::kTemplateKey, &Popup_Setting::BuildTemplate);
     catalogue.RegisterTemplate(Popup_NewUserTutorial::kTemplateKey, &Popup_NewUserTutorial::BuildTemplate);
     catalogue.RegisterTemplate(Popup_Tutorial::kTemplateKey, &Popup_Tutorial::BuildTemplate);

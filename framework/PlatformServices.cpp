@@ -6,6 +6,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DeviceId.h"
 #include "framework/GameExtensionsHash.h"
+#include "framework/Popup_MicrophonePermission.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ void PlatformServices::ResetShared() { Installed().reset(); }
 PlatformServices PlatformServices::Desktop(const std::filesystem::path& dataFolder) {
     auto services = RecordingInto(std::make_shared<FileOutbox>(dataFolder / "outbox"), DesktopPushToken());
     services.notifications = std::make_shared<DesktopNotifications>(dataFolder / "notifications.json");
-    services.permissions = std::make_shared<DesktopPermissions>(dataFolder / "permissions.json");
+    // The player is asked before the microphone is granted; without an answer it stays off.
+    auto permissions = std::make_shared<DesktopPermissions>(dataFolder / "permissions.json", PermissionAnswer::Denied);
+    Popup_MicrophonePermission::AskThroughDialog(*permissions);
+    services.permissions = permissions;
     return services;
 }
 

@@ -39,5 +39,5 @@ struct PlatformServices {
     // `answer` and remembered in `permissionsFile`.
     [[nodiscard]] static PlatformServices InMemory(std::shared_ptr<Outbox> outbox,
                                                    std::filesystem::path permissionsFile,
-                                                   PermissionAnswer answer = PermissionAnswer::Granted);
+                                                   PermissionAnswer answer = PermissionAnswer::Denied);
 };

@@ -8,7 +8,8 @@
 
 void RegisterMatchTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Panel_OnlineGame::kTemplateKey, &Panel_OnlineGame::BuildTemplate);
-    RegisterPanelTemplate<Panel_MatchResult>(catalogue);
+    catalogue.RegisterTemplate(Panel_MatchResult::kTemplateKey, &Panel_MatchResult::BuildTemplate);
+    catalogue.RegisterTemplate(Panel_MatchResult::kRewardTemplateKey, &Panel_MatchResult::BuildRewardTemplate);
     catalogue.RegisterTemplate(Popup_ChooseSticker::kTemplateKey, &Popup_ChooseSticker::BuildTemplate);
     catalogue.RegisterTemplate(Popup_ChooseSticker::kItemTemplateKey, &Popup_ChooseSticker::BuildItemTemplate);
     catalogue.RegisterTemplate(Popup_ChooseChat::kTemplateKey, &Popup_ChooseChat::BuildTemplate);

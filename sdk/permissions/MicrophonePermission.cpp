@@ -39,7 +39,8 @@ std::optional<PermissionAnswer> DesktopPermissions::Stored(const std::string& pe
     return std::nullopt;
 }
 
-void DesktopPermissions::Remember(const std::string& permission, PermissionAnswer answer) {
+void DesktopPermissions::Remember(const std::filesystem::path& file, const std::string& permission,
+                                  PermissionAnswer answer) {
     auto doc = ReadAnswers(file);
     doc[permission] = AnswerName(answer);
     std::error_code ec;
@@ -51,15 +52,11 @@ bool DesktopPermissions::HasUserAuthorizedPermission(const std::string& permissi
     return Stored(permission) == PermissionAnswer::Granted;
 }
 
-void DesktopPermissions::RequestUserPermission(const std::string& permission, PermissionCallbacks callbacks) {
-    auto answer = Stored(permission);
-    // A plain denial may be asked again; a granted or a final answer is not.
-    if (!answer || *answer == PermissionAnswer::Denied) {
-        ++asked;
-        answer = answerToGive;
-        Remember(permission, *answer);
-    }
-    auto deliver = [permission, callbacks = std::move(callbacks), result = *answer] {
+namespace {
+
+// Hands the answer to its handler on a later frame.
+void Deliver(const std::string& permission, PermissionCallbacks callbacks, PermissionAnswer result) {
+    auto deliver = [permission, callbacks = std::move(callbacks), result] {
         const auto& handler = result == PermissionAnswer::Granted  ? callbacks.granted
                               : result == PermissionAnswer::Denied ? callbacks.denied
                                                                    : callbacks.deniedAndDontAskAgain;
@@ -70,4 +67,32 @@ void DesktopPermissions::RequestUserPermission(const std::string& permission, Pe
     } else {
         deliver();
     }
+}
+
+}  // namespace
+
+void DesktopPermissions::RequestUserPermission(const std::string& permission, PermissionCallbacks callbacks) {
+    auto answer = Stored(permission);
+    // A plain denial may be asked again; a granted or a final answer is not.
+    if (!answer || *answer == PermissionAnswer::Denied) {
+        if (askPlayer) {
+            // One question at a time: a request made while the player is being asked waits for
+            // the same answer.
+            auto& queue = (*waiting)[permission];
+            queue.push_back(std::move(callbacks));
+            if (queue.size() > 1) return;
+            ++asked;
+            askPlayer(permission, [file = file, permission, waiting = waiting](PermissionAnswer given) {
+                Remember(file, permission, given);
+                auto queued = std::move((*waiting)[permission]);
+                waiting->erase(permission);
+                for (auto& each : queued) Deliver(permission, std::move(each), given);
+            });
+            return;
+        }
+        ++asked;
+        answer = answerToGive;
+        Remember(file, permission, *answer);
+    }
+    Deliver(permission, std::move(callbacks), *answer);
 }

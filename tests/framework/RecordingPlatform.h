@@ -12,7 +12,7 @@
 
 struct RecordingPlatform {
     explicit RecordingPlatform(const std::filesystem::path& dataFolder,
-                               PermissionAnswer answer = PermissionAnswer::Granted)
+                               PermissionAnswer answer = PermissionAnswer::Denied)
         : services(PlatformServices::InMemory(outbox, dataFolder / "permissions.json", answer)) {
         PlatformServices::Install(services);
         FirebaseManager::ResetForTests();

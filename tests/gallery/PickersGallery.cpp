@@ -1,4 +1,5 @@
 // The sticker and quick-chat pickers of a match, with owned, priced and free entries.
+#include "framework/Popup_MicrophonePermission.h"
 #include "match/Popup_ChooseChat.h"
 #include "match/Popup_ChooseSticker.h"
 #include "tests/gallery/Gallery.h"
@@ -14,4 +15,8 @@ PEMTAR_GALLERY_CASE(Popup_ChooseSticker) {
     FillPickerCatalogue(driver);
     driver.Coordinator().IsPanelGameUp = true;
     driver.OpenDialog<Popup_ChooseSticker>().SetupOnlineGame([](const std::string&) {}, [] {});
+}
+
+PEMTAR_GALLERY_CASE(Popup_MicrophonePermission) {
+    driver.OpenDialog<Popup_MicrophonePermission>().Setup([](PermissionAnswer) {});
 }

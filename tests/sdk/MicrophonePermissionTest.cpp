@@ -23,7 +23,7 @@ TEST(DesktopPermissions, AsksOnceAndRemembersAcrossInstances) {
     TempFolder temp;
     Answers answers;
     {
-        DesktopPermissions permissions(temp.Path() / "permissions.json");
+        DesktopPermissions permissions(temp.Path() / "permissions.json", PermissionAnswer::Granted);
         EXPECT_FALSE(permissions.HasUserAuthorizedPermission(kMic));
         permissions.RequestUserPermission(kMic, answers.Callbacks());
         EXPECT_TRUE(answers.seen.empty());  // the answer comes later, as on the phone
@@ -52,6 +52,33 @@ TEST(DesktopPermissions, ADenialMayBeAskedAgainButDontAskAgainIsFinal) {
     loop.RunFrame();
     EXPECT_EQ(answers.seen, (std::vector<std::string>{"denied", "dont_ask", "dont_ask"}));
     EXPECT_FALSE(granting.HasUserAuthorizedPermission(kMic));
+}
+
+TEST(DesktopPermissions, NothingIsGrantedUnaskedAndOneQuestionAnswersEveryWaitingRequest) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    TempFolder temp;
+    Answers answers;
+    {
+        DesktopPermissions unasked(temp.Path() / "a.json");
+        unasked.RequestUserPermission(kMic, answers.Callbacks());
+        loop.RunFrame();
+        EXPECT_EQ(answers.seen, std::vector<std::string>{"denied"});
+        EXPECT_FALSE(unasked.HasUserAuthorizedPermission(kMic));
+    }
+    answers.seen.clear();
+    DesktopPermissions asking(temp.Path() / "b.json");
+    std::vector<std::function<void(PermissionAnswer)>> questions;
+    asking.askPlayer = [&](const std::string&, std::function<void(PermissionAnswer)> reply) {
+        questions.push_back(std::move(reply));
+    };
+    asking.RequestUserPermission(kMic, answers.Callbacks());
+    asking.RequestUserPermission(kMic, answers.Callbacks());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_FALSE(asking.HasUserAuthorizedPermission(kMic));
+    questions[0](PermissionAnswer::Granted);
+    loop.RunFrame();
+    EXPECT_EQ(answers.seen, (std::vector<std::string>{"granted", "granted"}));
+    EXPECT_TRUE(asking.HasUserAuthorizedPermission(kMic));
 }
 
 }  // namespace

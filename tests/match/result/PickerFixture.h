@@ -45,7 +45,9 @@ inline std::shared_ptr<NakamaManager> FillPickerCatalogue(SceneDriver& driver) {
     auto data = driver.Catalogue()
                     .LoadDataAsync<CosmeticDataScriptableObject>("CosmeticDataScriptableObject")
                     .WaitForCompletion();
-    ServiceLocator::Register(std::make_shared<CosmeticLoader>(std::make_shared<AssetLoader>(), data));
+    auto assets = std::make_shared<AssetLoader>();
+    ServiceLocator::Register(assets);
+    ServiceLocator::Register(std::make_shared<CosmeticLoader>(assets, data));
     if (!ServiceLocator::TryFind<EventBroker>()) ServiceLocator::Register(std::make_shared<EventBroker>());
     auto nakama = std::make_shared<NakamaManager>();
     nakama->selfNakamaUserData = std::make_shared<NakamaUserData>("self-id", "self", "من", "", 7);
