@@ -233,8 +233,7 @@ void NakamaManager::SocketOnReceivedMatchmakerMatched(const MatchmakerMatched& m
         matchMakingDelayCancellationToken.reset();
         handle->Cancel();
     }
-    auto broker = ServiceLocator::TryFind<EventBroker>();
-    if (broker && broker->SocketOnReceivedMatchmakerMatched.HasListeners()) {
-        broker->SocketOnReceivedMatchmakerMatched.Raise(matched);
+    if (eventBroker && eventBroker->SocketOnReceivedMatchmakerMatched.HasListeners()) {
+        eventBroker->SocketOnReceivedMatchmakerMatched.Raise(matched);
     }
 }

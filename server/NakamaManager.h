@@ -12,7 +12,7 @@
 //                               steps: server/NakamaManagerFetchPlaceholders.cpp until they land)
 //   Developer announcements ... server/NakamaManagerDeveloperAnnouncements.cpp
 //   Online match .............. match/NakamaManagerMatch*.cpp, match/NakamaManagerArenas.cpp
-//   Party ..................... party/ (placeholder)
+//   Party ..................... party/NakamaManagerParty*.cpp
 //   Economy ................... economy/
 //   Progression ............... progression/
 //   Friends, chat, presence ... social/ (presence in social/NakamaManagerPresence.cpp)
@@ -39,10 +39,16 @@
 #include "engine/Task.h"
 #include "framework/DeveloperAnnouncementRules.h"
 #include "framework/IService.h"
+#include "framework/OrderedDictionary.h"
 #include "match/ArenaItem.h"
 #include "match/MMRData.h"
 #include "match/MatchJoinAttemptErrorType.h"
 #include "match/MatchOpCodes.h"
+#include "party/JoinPartyStatus.h"
+#include "party/PartyInvitationPayload.h"
+#include "party/PartyInviteData.h"
+#include "party/PartyOpCodes.h"
+#include "party/PartyPlayer.h"
 #include "sdk/nakama/NakamaApiTypes.h"
 #include "sdk/nakama/NakamaRealtimeTypes.h"
 #include "sdk/nakama/NakamaSession.h"
@@ -351,7 +357,47 @@ public:
     std::shared_ptr<int> matchLife = std::make_shared<int>(0);
 
     // ---- Party (party/) -----------------------------------------------------------------------
+    // The party the player is in (set by CreateParty and by the server's party event after a
+    // join), none otherwise; and the client's table of its members by user id, in the order they
+    // were added. Only a create, a join and the party's close empty the table.
+    std::optional<Party> currentParty;
+    OrderedDictionary<std::string, PartyPlayer> partyPlayerDictionary;
+    // Asks the server for an open party of at most `maxPlayers` with the player as leader.
+    // Nothing while the socket is down; a refusal reaches the caller.
+    [[nodiscard]] Task<void> CreateParty(int32_t maxPlayers);
+    // Never fails: every problem becomes a status. currentParty is set by the party event.
+    [[nodiscard]] Task<JoinPartyStatus> JoinParty(std::string partyID);
+    [[nodiscard]] bool IsPartyLeader() const;
+    [[nodiscard]] bool IsPartyFull() const;
+    // The leader closes the party for everybody; any other member leaves it.
+    [[nodiscard]] Task<void> CloseParty();
+    [[nodiscard]] Task<void> LeaveParty();
+    // Tells the party that the leader kicked `userId`; the kicked member's client leaves.
+    [[nodiscard]] Task<void> KickPartyPlayer(std::string userId);
+    // A bare message carries its own code as a JSON number; a payload goes as its JSON text.
+    // Without a current party the send fails with an error.
+    [[nodiscard]] Task<void> SendPartyOpCode(PartyOpCodes partyOpCodes);
+    [[nodiscard]] Task<void> SendPartyOpCode(PartyOpCodes partyOpCodes, nlohmann::ordered_json data);
+    // "create_full_match" for the arena: (true, the match id) or (false, why). A failed call
+    // reaches the caller; a reply that cannot be read is (false, ...).
+    [[nodiscard]] Task<std::pair<bool, std::string>> CreateFullMatch(ArenaItem arenaItem);
     void InitializePartyEvents();
+    void PrintParty() const;
+    // The socket's party events (party/NakamaManagerParty.cpp).
+    void SocketOnReceivedParty(const Party& party);
+    void SocketOnReceivedPartyPresence(const PartyPresenceEvent& presence);
+    void SocketOnReceivedPartyData(const PartyData& data);
+    void SocketOnReceivedPartyClose(const PartyClose& close);
+    // Invitations (party/NakamaManagerPartyInvitations.cpp): one per friend invited while the
+    // invitation dialog was open, forgotten 20 seconds after it closes.
+    std::map<std::string, PartyInvitationPayload> sentPartyInviteDictionary;
+    // Only mutual friends are invited; a failed call reaches the caller.
+    [[nodiscard]] Task<void> SendPartyInvitation(std::string targetUserId, std::string partyId, std::string arenaName);
+    // The invitation toast's accept: the fee check, the join and the lobby as a member, or the
+    // failure's dialog with a retry. Nobody awaits it.
+    void OnAcceptPartyInvite(PartyInviteData data);
+    // Alive as long as the facade: the party handlers test it after every wait.
+    std::shared_ptr<int> partyLife = std::make_shared<int>(0);
 
     // ---- Economy (economy/) -------------------------------------------------------------------
     std::map<EconomyCategoryType, StoreList> economyDictionary;

@@ -2,9 +2,6 @@
 // subsystem's own file replaces its definitions here when it lands.
 #include "server/NakamaManager.h"
 
-// Party (party/): the party events of a new socket.
-void NakamaManager::InitializePartyEvents() {}
-
 // Friends, chat and notifications (social/): the socket's notification, channel and status events.
 void NakamaManager::InitializeNotificationEvents() {}
 void NakamaManager::InitializeChatChannelEvents() {}

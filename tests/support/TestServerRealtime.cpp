@@ -854,7 +854,7 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
         if (kind == "party_join") {
             if (member) return ReplyTo(envelope);
             if (party.maxSize > 0 && static_cast<int32_t>(party.presences.size()) >= party.maxSize) {
-                return ErrorReply(envelope, 3, "Party is full");
+                return ErrorReply(envelope, 3, "Error joining party: party full");
             }
             if (party.open) {
                 Admit(state, self, outbox);
@@ -1085,6 +1085,16 @@ std::optional<Party> TestServerRealtime::PartyOf(const std::string& partyId) con
     auto it = impl->parties.find(partyId);
     if (it == impl->parties.end()) return std::nullopt;
     return it->second.party;
+}
+
+std::optional<Party> TestServerRealtime::PartyOfUser(const std::string& userId) const {
+    std::lock_guard lock(impl->mutex);
+    for (const auto& [id, state] : impl->parties) {
+        for (const auto& p : state.party.presences) {
+            if (p.userId == userId) return state.party;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> TestServerRealtime::StatusOf(const std::string& userId) const {

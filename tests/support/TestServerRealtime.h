@@ -94,6 +94,8 @@ public:
 
     // --- parties and status
     [[nodiscard]] std::optional<Party> PartyOf(const std::string& partyId) const;
+    // The party a user is a member of (the first, when several), with its presences in joining order.
+    [[nodiscard]] std::optional<Party> PartyOfUser(const std::string& userId) const;
     // A user's status while online (after a status update or a connection with status=true).
     [[nodiscard]] std::optional<std::string> StatusOf(const std::string& userId) const;
 
