@@ -20,6 +20,7 @@
 #include "framework/SentryManager.h"
 #include "match/MatchTemplates.h"
 #include "match/Panel_OnlineGame.h"
+#include "party/PartyTemplates.h"
 #include "progression/ProgressionManager.h"
 #include "progression/ProgressionTemplates.h"
 #include "server/GameConfigurationManager.h"
@@ -128,6 +129,7 @@ void RegisterScreenTemplates(AssetCatalogue& catalogue) {
     RegisterBoardTemplates(catalogue);
     RegisterServerTemplates(catalogue);
     RegisterMatchTemplates(catalogue);
+    RegisterPartyTemplates(catalogue);
     RegisterEconomyTemplates(catalogue);
     RegisterProgressionTemplates(catalogue);
     RegisterSocialTemplates(catalogue);

@@ -1,0 +1,10 @@
+#include "party/PartyTemplates.h"
+
+#include "engine/assets/AssetCatalogue.h"
+#include "party/Popup_KickPartyPlayer.h"
+#include "party/Popup_PartyExit.h"
+
+void RegisterPartyTemplates(AssetCatalogue& catalogue) {
+    catalogue.RegisterTemplate(Popup_PartyExit::kTemplateKey, &Popup_PartyExit::BuildTemplate);
+    catalogue.RegisterTemplate(Popup_KickPartyPlayer::kTemplateKey, &Popup_KickPartyPlayer::BuildTemplate);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The party's screens and dialogs in the asset catalogue.
+class AssetCatalogue;
+
+void RegisterPartyTemplates(AssetCatalogue& catalogue);

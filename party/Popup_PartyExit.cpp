@@ -1,0 +1,54 @@
+#include "party/Popup_PartyExit.h"
+
+#include "engine/GameObject.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/DialogSound.h"
+#include "framework/GlobalLogger.h"
+#include "framework/Panel_Main.h"
+#include "framework/ServiceLocator.h"
+#include "server/NakamaManager.h"
+
+Popup_PartyExit::Popup_PartyExit() : nakamaManager(ServiceLocator::TryFind<NakamaManager>()) {}
+
+void Popup_PartyExit::Setup(bool isLeader) {
+    PlayDialogSound("POP");
+    if (auto* leader = leaderMessage.Get()) leader->SetActive(isLeader);
+    if (auto* member = memberMessage.Get()) member->SetActive(!isLeader);
+    PlayPopupAnimation();
+}
+
+void Popup_PartyExit::LeavePartyButton() {
+    PlayDialogSound("BUTTON");
+    FireAndForget(LeaveParty());
+}
+
+Task<void> Popup_PartyExit::LeaveParty() {
+    auto self = WeakRef(this);
+    if (std::shared_ptr<NakamaManager> nakama = nakamaManager) {
+        auto closing = nakama->CloseParty();
+        co_await std::move(closing);
+    }
+    if (!self) co_return;
+    auto* coordinator = ClientCoordinator::Instance();
+    if (!coordinator) co_return;
+    auto opening = coordinator->OpenPanelAsync<Panel_Main>();
+    Panel_Main* main = co_await std::move(opening);
+    if (main) {
+        auto mainRef = WeakRef(main);
+        auto setup = mainRef->Setup();
+        co_await std::move(setup);
+    }
+    if (self) self->Close();
+}
+
+void Popup_PartyExit::ContinueButton() {
+    PlayDialogSound("BUTTON");
+    Close();
+}
+
+void Popup_PartyExit::Close() {
+    if (IsCloseCalled) return;
+    IsCloseCalled = true;
+    PlayDialogSound("OUT");
+    Popup::Close();
+}
