@@ -14,6 +14,7 @@
 #include "framework/GlobalLogger.h"
 #include "framework/Panel_Main.h"
 #include "party/PartyJson.h"
+#include "party/PartyMainScreen.h"
 #include "party/PartyMessageCheck.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
@@ -118,11 +119,8 @@ Task<void> ReturnToMainScreen() {
     if (!coordinator) co_return;
     auto [up, lobby] = coordinator->GetIfPanelIsUpByName("Panel_Party", 1);
     if (!up) co_return;
-    auto opening = coordinator->OpenPanelAsync<Panel_Main>();
-    Panel_Main* main = co_await std::move(opening);
-    if (!main) co_return;
-    auto setup = main->Setup();
-    co_await std::move(setup);
+    auto home = OpenMainScreenSetUp();
+    co_await std::move(home);
 }
 
 void ApplyPresence(Party& party, const PartyPresenceEvent& presence) {

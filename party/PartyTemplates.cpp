@@ -1,10 +1,12 @@
 #include "party/PartyTemplates.h"
 
 #include "engine/assets/AssetCatalogue.h"
+#include "party/Panel_Party.h"
 #include "party/Popup_KickPartyPlayer.h"
 #include "party/Popup_PartyExit.h"
 
 void RegisterPartyTemplates(AssetCatalogue& catalogue) {
+    catalogue.RegisterTemplate(Panel_Party::kTemplateKey, &Panel_Party::BuildTemplate);
     catalogue.RegisterTemplate(Popup_PartyExit::kTemplateKey, &Popup_PartyExit::BuildTemplate);
     catalogue.RegisterTemplate(Popup_KickPartyPlayer::kTemplateKey, &Popup_KickPartyPlayer::BuildTemplate);
 }

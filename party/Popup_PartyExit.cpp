@@ -6,6 +6,7 @@
 #include "framework/GlobalLogger.h"
 #include "framework/Panel_Main.h"
 #include "framework/ServiceLocator.h"
+#include "party/PartyMainScreen.h"
 #include "server/NakamaManager.h"
 
 Popup_PartyExit::Popup_PartyExit() : nakamaManager(ServiceLocator::TryFind<NakamaManager>()) {}
@@ -29,15 +30,8 @@ Task<void> Popup_PartyExit::LeaveParty() {
         co_await std::move(closing);
     }
     if (!self) co_return;
-    auto* coordinator = ClientCoordinator::Instance();
-    if (!coordinator) co_return;
-    auto opening = coordinator->OpenPanelAsync<Panel_Main>();
-    Panel_Main* main = co_await std::move(opening);
-    if (main) {
-        auto mainRef = WeakRef(main);
-        auto setup = mainRef->Setup();
-        co_await std::move(setup);
-    }
+    auto home = OpenMainScreenSetUp();
+    co_await std::move(home);
     if (self) self->Close();
 }
 

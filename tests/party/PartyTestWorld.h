@@ -41,6 +41,58 @@ struct PartyTestClient : WeakReferable {
     void OnMatched(const MatchmakerMatched& m) { matched.push_back(m); }
 };
 
+// A new account (its display name `name`, at level 3, 500 coins) with a facade logged in and its
+// socket connected: `facade` when given (a screen's registered one), else a headless one with an
+// event broker of its own whose party and matchmaker events the client records.
+inline std::unique_ptr<PartyTestClient> ConnectPartyClient(MainLoop& loop, TestServer& server,
+                                                           TestServerRealtime& realtime, const std::string& name,
+                                                           std::shared_ptr<NakamaManager> facade = {}) {
+    auto client = std::make_unique<PartyTestClient>();
+    TestAccount account;
+    account.username = name;
+    account.displayName = name;
+    account.metadata = R"({"level":3})";
+    account.wallet = R"({"coins":500,"gems":10})";
+    client->userId = server.World().AddAccount(account);
+    auto tokens = server.IssueTokens(client->userId);
+    const bool headless = !facade;
+    if (headless) {
+        facade = std::make_shared<NakamaManager>();
+        facade->eventBroker = client->broker;
+    }
+    client->nakama = facade;
+    NakamaConnectionSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = server.Port();
+    settings.timeoutSeconds = 1e6;  // the virtual clock races ahead of the server thread
+    facade->client = std::make_shared<NakamaClient>(settings);
+    facade->session = NakamaSession::Restore(tokens.token, tokens.refreshToken).value;
+    NakamaSocketOptions options;
+    options.keepAliveSeconds = 1e6;
+    facade->socket = std::make_shared<NakamaSocket>(settings, options);
+    auto connect = facade->socket->Connect(*facade->session);
+    EXPECT_TRUE(loop.RunUntil([&] { return connect.IsCompleted(); }, 400000));
+    EXPECT_TRUE(connect.GetResult().ok());
+    facade->IsConnected = true;
+    facade->NakamaUserId = client->userId;
+    facade->NakamaUsername = name;
+    facade->selfNakamaUserData = std::make_shared<NakamaUserData>(client->userId, name, name, "Avatar_1", 3);
+    facade->Wallet->Coins = 500;
+    facade->arenaItemDictionary = DefaultArenaMap();
+    facade->InitializeMatchEvents();
+    facade->InitializePartyEvents();
+    if (headless) {
+        PartyTestClient& raw = *client;
+        raw.broker->SocketOnReceivedPartyData.Assign(raw, &PartyTestClient::OnData);
+        raw.broker->SocketOnReceivedPartyPresenceJoined.Assign(raw, &PartyTestClient::OnJoined);
+        raw.broker->SocketOnReceivedPartyPresenceLeaved.Assign(raw, &PartyTestClient::OnLeft);
+        raw.broker->SocketOnReceivedMatchmakerMatched.Assign(raw, &PartyTestClient::OnMatched);
+    }
+    const std::string id = client->userId;
+    EXPECT_TRUE(loop.RunUntil([&] { return realtime.PresenceOf(id).has_value(); }, 400000));
+    return client;
+}
+
 struct PartyTestWorld : ::testing::Test {
     PartyTestWorld() : loop(std::make_unique<VirtualClock>()) {
         idle = loop.AddHook(LoopPhase::EndOfFrame, [] { std::this_thread::sleep_for(std::chrono::microseconds(50)); });
@@ -55,48 +107,10 @@ struct PartyTestWorld : ::testing::Test {
         ServiceLocator::Clear();
     }
 
-    // A new account (its display name `name`, at level 3) with its facade logged in and its
-    // socket connected.
     PartyTestClient& Connect(const std::string& name, int32_t coins = 500) {
-        auto client = std::make_unique<PartyTestClient>();
-        TestAccount account;
-        account.username = name;
-        account.displayName = name;
-        account.metadata = R"({"level":3})";
-        account.wallet = R"({"coins":)" + std::to_string(coins) + R"(,"gems":10})";
-        client->userId = server.World().AddAccount(account);
-        auto tokens = server.IssueTokens(client->userId);
-        auto& n = client->nakama;
-        n = std::make_shared<NakamaManager>();
-        n->eventBroker = client->broker;
-        NakamaConnectionSettings settings;
-        settings.host = "127.0.0.1";
-        settings.port = server.Port();
-        settings.timeoutSeconds = 1e6;  // the virtual clock races ahead of the server thread
-        n->client = std::make_shared<NakamaClient>(settings);
-        n->session = NakamaSession::Restore(tokens.token, tokens.refreshToken).value;
-        NakamaSocketOptions options;
-        options.keepAliveSeconds = 1e6;
-        n->socket = std::make_shared<NakamaSocket>(settings, options);
-        auto connect = n->socket->Connect(*n->session);
-        EXPECT_TRUE(RunUntil([&] { return connect.IsCompleted(); }));
-        EXPECT_TRUE(connect.GetResult().ok());
-        n->IsConnected = true;
-        n->NakamaUserId = client->userId;
-        n->NakamaUsername = name;
-        n->selfNakamaUserData = std::make_shared<NakamaUserData>(client->userId, name, name, "Avatar_1", 3);
-        n->Wallet->Coins = coins;
-        n->arenaItemDictionary = arenas;
-        n->InitializeMatchEvents();
-        n->InitializePartyEvents();
-        PartyTestClient& raw = *client;
-        raw.broker->SocketOnReceivedPartyData.Assign(raw, &PartyTestClient::OnData);
-        raw.broker->SocketOnReceivedPartyPresenceJoined.Assign(raw, &PartyTestClient::OnJoined);
-        raw.broker->SocketOnReceivedPartyPresenceLeaved.Assign(raw, &PartyTestClient::OnLeft);
-        raw.broker->SocketOnReceivedMatchmakerMatched.Assign(raw, &PartyTestClient::OnMatched);
-        EXPECT_TRUE(RunUntil([&] { return realtime.PresenceOf(raw.userId).has_value(); }));
-        clients.push_back(std::move(client));
-        return raw;
+        clients.push_back(ConnectPartyClient(loop, server, realtime, name));
+        clients.back()->nakama->Wallet->Coins = coins;
+        return *clients.back();
     }
 
     // The leader's party of `size` with each member joined and its party event handled.

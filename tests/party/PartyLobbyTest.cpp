@@ -1,0 +1,194 @@
+// The real party lobby on the test server, headless on the virtual clock: the screen's player
+// leads or joins a party whose other member is a headless client; the ready check travels both
+// ways, a start with an unready member only warns, a party of two in the arena for teams places
+// a party ticket, a member's cancel brings both back to gathering, and a match found hands both
+// players to the same match; a member accepts an invitation into the lobby, and a kick sends it
+// back to the main screen.
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Text.h"
+#include "framework/Panel_Main.h"
+#include "framework/Popup_ConnectionFailed.h"
+#include "match/Panel_OnlineGame.h"
+#include "party/Panel_Party.h"
+#include "party/PartyItemPresenter.h"
+#include "party/PartyPlayerController.h"
+#include "server/DeploymentSettings.h"
+#include "tests/match/MatchScreenServices.h"
+#include "tests/party/PartyTestWorld.h"
+#include "tests/support/SceneDriver.h"
+
+namespace {
+
+using P = PartyOpCodes;
+using json = nlohmann::ordered_json;
+
+struct PartyLobby : ::testing::Test {
+    PartyLobby() {
+        auto& deployment = DeploymentSettings::Shared();
+        deployment.onlineServicesBaseUrl = "http://127.0.0.1:9/";
+        deployment.gameServerHost = "127.0.0.1";
+        deployment.gameServerPort = 9;
+        nakama = RegisterMatchScreenServices(driver.Catalogue());
+        ServiceLocator::Register(std::make_shared<GameConfigurationManager>(Market::Bazaar, 100, 7, "device"));
+        party.InstallRpcs();
+        sync = driver.Loop().AddHook(LoopPhase::EndOfFrame, [] { std::this_thread::sleep_for(std::chrono::microseconds(50)); });
+        me = Connect("me", nakama);
+        driver.Coordinator().SwitchClientState(PemtarClientState::Online);
+    }
+    ~PartyLobby() override {
+        if (HasFailure()) {
+            const auto& lines = console.Lines();
+            for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) {
+                std::fprintf(stderr, "  | %s\n", lines[i].text.c_str());
+            }
+        }
+        driver.Coordinator().CloseAllPanels();
+        driver.Frames(2);
+        for (auto& other : others) other->nakama->Shutdown();
+        nakama->Shutdown();
+    }
+
+    std::unique_ptr<PartyTestClient> Connect(const std::string& name, std::shared_ptr<NakamaManager> facade = {}) {
+        return ConnectPartyClient(driver.Loop(), server, realtime, name, std::move(facade));
+    }
+    PartyTestClient& Other(const std::string& name) {
+        others.push_back(Connect(name));
+        return *others.back();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int64_t frames = 400000) { return driver.Loop().RunUntil(done, frames); }
+    template <typename T>
+    T Await(Task<T> task) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsCompleted(); }));
+        return task.GetResult();
+    }
+    void Await(Task<void> task) {
+        EXPECT_TRUE(RunUntil([&] { return task.IsCompleted(); }));
+        task.GetResult();
+    }
+
+    Panel_Party& OpenLobby(const std::string& arena, PartyMemberState role) {
+        auto& lobby = driver.OpenScreen<Panel_Party>();
+        lobby.Setup(MatchmakerData(DefaultArenaMap().at(arena)), role, PartyState::Party);
+        driver.Frames(2);
+        return lobby;
+    }
+    PartyItemPresenter& Slot(Panel_Party& lobby, int32_t index) { return *lobby.partyPlayerController->Slot(index); }
+    static bool Shown(const WeakRef<GameObject>& object) { return object && object->ActiveSelf(); }
+
+    ConsoleCapture console;
+    SceneDriver driver{SceneDriver::Options{false}};
+    TestServer server;
+    TestServerRealtime realtime{server};
+    TestServerMatches matches{server, realtime};
+    TestServerParty party{server, realtime, matches};
+    std::shared_ptr<NakamaManager> nakama;
+    std::unique_ptr<PartyTestClient> me;
+    std::vector<std::unique_ptr<PartyTestClient>> others;
+    LoopHook sync;
+};
+
+TEST_F(PartyLobby, ALeaderAndAMemberGatherSearchAsAPartyCancelAndAreMatchedIntoOneMatch) {
+    auto& lobby = OpenLobby("4_8_2", PartyMemberState::Leader);
+    lobby.InviteFriends();
+    ASSERT_TRUE(RunUntil([&] { return nakama->currentParty.has_value(); }));
+    EXPECT_TRUE(lobby.matchMakerData.isParty);
+    auto& member = Other("member");
+    EXPECT_EQ(Await(member.nakama->JoinParty(nakama->currentParty->partyId)), JoinPartyStatus::Ok);
+    ASSERT_TRUE(RunUntil([&] { return lobby.lastPlayerInListIndex == 1; }));
+    // The member sits in slot 1, not ready, with a kick button on the leader's phone.
+    EXPECT_TRUE(Shown(Slot(lobby, 1).readyCheckRedImageGameObject));
+    EXPECT_TRUE(Slot(lobby, 1).kickButton->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Slot(lobby, 1).playerNameText->text, "member");
+
+    // A start with the member not ready only warns, on both phones.
+    lobby.OnStartMatchButton();
+    ASSERT_TRUE(RunUntil([&] { return !member.data.empty(); }));
+    EXPECT_EQ(member.data.back().first, P::ReadyStatusAlert);
+    EXPECT_TRUE(Shown(lobby.startMatchMessageBoxGameObject));
+    EXPECT_EQ(lobby.partyState, PartyState::Party);
+
+    // The member's ready mark reaches the leader's slot.
+    ASSERT_TRUE(RunUntil([&] { return member.nakama->currentParty.has_value(); }));
+    Await(member.nakama->SendPartyOpCode(P::ReadyStatus, json(member.userId)));
+    ASSERT_TRUE(RunUntil([&] { return Shown(Slot(lobby, 1).readyCheckGreenImageGameObject); }));
+
+    // A party of two in the arena for teams enters the matchmaker as a party.
+    lobby.OnStartMatchButton();
+    ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 1; }));
+    EXPECT_FALSE(realtime.Tickets()[0].partyId.empty());
+    EXPECT_EQ(lobby.partyState, PartyState::MatchMaking);
+    ASSERT_TRUE(RunUntil([&] { return member.data.back().first == P::StartPartyMatchMaker; }));
+
+    // The member cancels: the leader's lobby drops the ticket and gathers again.
+    Await(member.nakama->SendPartyOpCode(P::PartyMemberLeftMatchmaking, json(member.userId)));
+    ASSERT_TRUE(RunUntil([&] { return lobby.partyState == PartyState::Party && realtime.OpenTickets() == 0; }));
+    EXPECT_TRUE(Shown(Slot(lobby, 1).readyCheckRedImageGameObject));
+
+    // Ready again, start again, and two players alone make the match.
+    Await(member.nakama->SendPartyOpCode(P::ReadyStatus, json(member.userId)));
+    ASSERT_TRUE(RunUntil([&] { return nakama->partyPlayerDictionary.Find(member.userId)->Ready; }));
+    lobby.OnStartMatchButton();
+    ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 1; }));
+    auto& solo1 = Other("solo1");
+    auto& solo2 = Other("solo2");
+    solo1.nakama->AddToMatchMaker(DefaultArenaMap().at("4_8_2"));
+    solo2.nakama->AddToMatchMaker(DefaultArenaMap().at("4_8_2"));
+    ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 3; }));
+    matches.RunMatchmaker();
+    ASSERT_TRUE(RunUntil([&] { return Shown(lobby.matchMakerMatchedGameObject); }));
+    ASSERT_TRUE(RunUntil([&] { return member.matched.size() == 1; }));
+    // The found players fill the slots after the member; then the match screen replaces the lobby.
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_OnlineGame>(); }));
+    const std::string matchId = member.matched[0].matchId;
+    ASSERT_TRUE(RunUntil([&] { return nakama->currentMatch.has_value(); }));
+    EXPECT_EQ(nakama->currentMatch->matchId, matchId);
+}
+
+TEST_F(PartyLobby, AnInvitationOpensTheLobbyAsAMemberAndAKickSendsItHome) {
+    auto& leader = Other("leader");
+    Await(leader.nakama->CreateParty(2));
+    ASSERT_TRUE(leader.nakama->currentParty);
+    PartyInviteData invite(me->userId, leader.nakama->currentParty->partyId, "4_8_2", *leader.nakama->selfNakamaUserData);
+    nakama->OnAcceptPartyInvite(invite);
+    ASSERT_TRUE(RunUntil([&] {
+        auto [up, lobby] = driver.Coordinator().GetIfPanelIsUp<Panel_Party>(1);
+        return up && lobby && lobby->lastPlayerInListIndex == 1;
+    }));
+    auto* lobby = driver.Coordinator().GetIfPanelIsUp<Panel_Party>(1).second;
+    EXPECT_EQ(lobby->partyMemberState, PartyMemberState::Member);
+    EXPECT_TRUE(Shown(Slot(*lobby, 1).leaderMarkGameObject));
+    EXPECT_TRUE(Shown(Slot(*lobby, 0).readyCheckRedImageGameObject));
+
+    // The ready toggle travels to the leader, and back.
+    lobby->OnReadyButton();
+    ASSERT_TRUE(RunUntil([&] { return !leader.data.empty(); }));
+    EXPECT_EQ(leader.data[0], std::make_pair(P::ReadyStatus, "\"" + me->userId + "\""));
+    EXPECT_FALSE(lobby->backButton->Interactable());
+    lobby->OnReadyButton();
+    ASSERT_TRUE(RunUntil([&] { return leader.data.size() == 2; }));
+    EXPECT_EQ(leader.data[1].first, P::NotReadyStatus);
+
+    // The leader kicks the member: its lobby leaves the party and the main screen opens.
+    Await(leader.nakama->KickPartyPlayer(me->userId));
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Main>(); }));
+    EXPECT_FALSE(nakama->currentParty);
+    ASSERT_TRUE(RunUntil([&] { return leader.left.size() == 1; }));
+}
+
+TEST_F(PartyLobby, AFullPartyRefusedAtTheDoorShowsTheFailureDialogInsteadOfTheLobby) {
+    auto& leader = Other("leader");
+    auto& first = Other("first");
+    Await(leader.nakama->CreateParty(2));
+    EXPECT_EQ(Await(first.nakama->JoinParty(leader.nakama->currentParty->partyId)), JoinPartyStatus::Ok);
+    ASSERT_TRUE(RunUntil([&] { return realtime.PartyOf(leader.nakama->currentParty->partyId)->presences.size() == 2; }));
+    driver.OpenScreen<Panel_Main>();
+    nakama->OnAcceptPartyInvite(
+        PartyInviteData(me->userId, leader.nakama->currentParty->partyId, "4_8_2", *leader.nakama->selfNakamaUserData));
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PopupIsUp<Popup_ConnectionFailed>(); }));
+    EXPECT_TRUE(console.Contains("OnAcceptPartyInvite"));
+    EXPECT_FALSE(driver.Coordinator().PanelIsUp<Panel_Party>());
+}
+
+}  // namespace
