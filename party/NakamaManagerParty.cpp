@@ -151,20 +151,9 @@ void NakamaManager::InitializePartyEvents() {
     socket->onPartyClose.Add([this, alive](const PartyClose& close) {
         if (!alive.expired()) SocketOnReceivedPartyClose(close);
     });
-    socket->onPartyLeader.Add([](const PartyLeader& leader) {
-        GlobalLogger::Log("SocketOnReceivedPartyLeader :: partyLeader : " +
-                          json{{"party_id", leader.partyId}, {"presence", PartyJson::Presence(leader.presence)}}.dump());
-    });
-    socket->onPartyJoinRequest.Add([](const PartyJoinRequest& request) {
-        json presences = json::array();
-        for (const auto& p : request.presences) presences.push_back(PartyJson::Presence(p));
-        GlobalLogger::Log("SocketOnReceivedPartyJoinRequest :: partyJoinRequest : " +
-                          json{{"party_id", request.partyId}, {"presences", presences}}.dump());
-    });
-    socket->onPartyMatchmakerTicket.Add([](const PartyMatchmakerTicket& ticket) {
-        GlobalLogger::Log("SocketOnReceivedPartyMatchmakerTicket :: partyMatchmakerTicket : " +
-                          json{{"party_id", ticket.partyId}, {"ticket", ticket.ticket}}.dump());
-    });
+    // The leader, join-request and party-ticket notices carry nothing the client acts on: a
+    // leader change is not applied (IsPartyLeader keeps the leader the party had), the parties
+    // are open, and the leader keeps its ticket from the reply.
 }
 
 Task<void> NakamaManager::CreateParty(int32_t maxPlayers) {
