@@ -307,8 +307,17 @@ Task<void> Panel_OnlineGame::StartGame(StartGameMessage message, std::function<v
     }
     if (!self) co_return;
 
-    // Push-to-talk voice joins the match with its own work; the buttons show its state.
+    // Push-to-talk: the talk button and, 2 s later, the voice client in the match's room; or the
+    // button that says voice is off.
     if (auto* voice = voiceChatButton.Get()) voice->GetGameObject().SetActive(IsVoiceChatEnabled);
+    if (IsVoiceChatEnabled) {
+        Tween::DelayedCall(this, kVoiceStartSeconds, [me = WeakRef(this)] {
+            if (me) me->CreateVoiceClient();
+        });
+    } else {
+        instancePhotonVoice = nullptr;
+        voiceCtrl = nullptr;
+    }
     if (auto* disabled = disabledVoiceButton.Get()) {
         disabled->GetGameObject().SetActive(!IsVoiceChatEnabled);
         disabled->onClick.RemoveAllListeners();

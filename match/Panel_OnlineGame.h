@@ -49,6 +49,8 @@
 class BIManager;
 class EventBroker;
 class NakamaManager;
+class PermissionCtrl;
+class PhotonVoiceCtrl;
 class PlayerGetReadyController;
 class TeamScoreController;
 struct MatchData;
@@ -61,6 +63,7 @@ public:
     static constexpr double MATCH_STATE_TIMEOUT_SECONDS = 20;
     static constexpr const char* kTeamArena = "4_8_2";
     static constexpr const char* kTickSound = "MATCH-TIMER-TICTIC";
+    static constexpr double kVoiceStartSeconds = 2;
     using MoveSender = std::function<void(PlayerID, DoneActionType, std::optional<LineModel>)>;
 
     Panel_OnlineGame();
@@ -85,6 +88,8 @@ public:
     WeakRef<PlayerGetReadyController> playerGetReadyController;
     WeakRef<GameObject> startGameParticleGameObject;
     WeakRef<Animator> micButtonAnimator;
+    std::string photonVoicePrefab = "PhotonVoiceCtrl";  // the voice client's template key
+    WeakRef<PermissionCtrl> permissionCtrl;
     std::string popupStartGameAsset;  // the start banner's template key
     // The screen's background: a world picture behind the board, made at set-up.
     WeakRef<SpriteRenderer> gamebackgroundImage;
@@ -111,6 +116,9 @@ public:
     NakamaUserData selfNakamaUserData;
     bool IsVoiceChatEnabled = false;
     bool IsMicButtonDown = false;
+    // The voice client, made 2 s after the start when the player has voice on.
+    WeakRef<GameObject> instancePhotonVoice;
+    WeakRef<PhotonVoiceCtrl> voiceCtrl;
     std::vector<std::string> usernamesJoined, usernamesLeaves;
     // Unscaled loop seconds of the last match message; none before the first.
     std::optional<double> lastMatchStateReceivedTime;
@@ -156,6 +164,8 @@ public:
     void OnDisabledVoiceButtonClicked();
     void OnMicBtn_Down();
     void OnMicBtn_Up();
+    void SendStartSpeakMessage();
+    void CreateVoiceClient();
     void OnTutorialHintButtonClicked();
     void SendTestOpCodeMessage();
     void SendWaitForSelectFinishedMessage(PlayerID playerID, int32_t x, int32_t y, bool horizontal);
@@ -237,4 +247,5 @@ private:
     bool musicWasOn = false;  // the player's music switch before the match turned it off
     std::set<std::pair<int32_t, int32_t>> drawnBoxes;  // a second rejoin draws no box twice
     EventSubscription pauseSubscription;
+    EventSubscription permissionAnswer;  // the microphone question asked from the talk button
 };

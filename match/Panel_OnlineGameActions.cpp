@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/MainLoop.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "board/Popup_LeaveMatch.h"
 #include "framework/AudioManager.h"
 #include "framework/BIManager.h"
@@ -11,12 +12,17 @@
 #include "framework/EventBroker.h"
 #include "framework/GameExtensions.h"
 #include "framework/GlobalLogger.h"
+#include "framework/PermissionCtrl.h"
+#include "framework/Popup_Message.h"
 #include "framework/Popup_Setting.h"
+#include "framework/SceneDataHolder.h"
 #include "framework/PlayerPrefsData.h"
 #include "match/MatchMessageCodec.h"
 #include "match/Panel_OnlineGame.h"
 #include "match/Popup_ChooseChat.h"
 #include "match/Popup_ChooseSticker.h"
+#include "match/PhotonVoiceCtrl.h"
+#include "match/PhotonVoicePlayerStates.h"
 #include "server/NakamaManager.h"
 
 namespace {
@@ -233,6 +239,8 @@ void Panel_OnlineGame::HandleRelayed(const ReceivedMatchMessage& message) {
             const AvatarData* seat = SeatOfUser(voice.userID);
             // The seat must be the sender's own: a relayed seat is never trusted alone.
             if (!seat || seat->playerID != voice.playerID) return;
+            PhotonVoicePlayerStates::AddOrSet(PhotonVoicePlayerStates::playerIdMaps, seat->playerID,
+                                              PlayerVoiceData{voice.photonPlayerID, true});
             if (avatarContoller) avatarContoller->OnUpdateSpecking(seat->playerID, true);
             GlobalLogger::Log("Received OpCode_Relay_Start_Speak : " + MatchMessageCodec::Encode(voice));
             return;
@@ -241,6 +249,12 @@ void Panel_OnlineGame::HandleRelayed(const ReceivedMatchMessage& message) {
             if (message.text == self) return;
             const AvatarData* seat = SeatOfUser(message.text);
             if (!seat) return;
+            auto& maps = PhotonVoicePlayerStates::playerIdMaps;
+            if (auto known = maps.find(seat->playerID); known != maps.end()) {
+                known->second.talking = false;
+            } else {
+                PhotonVoicePlayerStates::AddOrSet(maps, seat->playerID, PlayerVoiceData{-1, false});
+            }
             if (avatarContoller) avatarContoller->OnUpdateSpecking(seat->playerID, false);
             GlobalLogger::Log("Received  OpCode_Relay_Finish_Speak : " + message.text);
             return;
@@ -249,14 +263,84 @@ void Panel_OnlineGame::HandleRelayed(const ReceivedMatchMessage& message) {
     }
 }
 
-// ---- voice: the talk button; the voice client comes with its own work --------------------------
+// ---- voice: the voice client and the talk button -------------------------------------------------
+
+void Panel_OnlineGame::CreateVoiceClient() {
+    auto* coordinator = ClientCoordinator::Instance();
+    auto* holder = coordinator ? coordinator->sceneDataHolder.Get() : nullptr;
+    auto* catalogue = AssetCatalogue::Current();
+    GameObject* created = catalogue ? catalogue->Instantiate(photonVoicePrefab, holder ? holder->photonHolder.Get() : nullptr)
+                                    : nullptr;
+    auto* voice = created ? created->GetComponent<PhotonVoiceCtrl>() : nullptr;
+    if (!voice) {
+        GlobalLogger::LogError("Panel_Game :: no voice client from " + photonVoicePrefab);
+        return;
+    }
+    instancePhotonVoice = WeakRef(created);
+    voiceCtrl = WeakRef(voice);
+    const auto count = matchState->PlayerNumber() > 0 ? matchState->PlayerNumber()
+                                                       : static_cast<int32_t>(seatAvatarData.size());
+    voice->Setup(SelfPlayerID, count, "PEMTAR_" + MatchID);
+}
+
+void Panel_OnlineGame::SendStartSpeakMessage() {
+    const auto& maps = PhotonVoicePlayerStates::playerIdMaps;
+    auto own = maps.find(SelfPlayerID);
+    if (!nakamaManager || own == maps.end()) return;
+    VoiceChatMessage voice;
+    voice.userID = nakamaManager->NakamaUserId;
+    voice.playerID = SelfPlayerID;
+    voice.photonPlayerID = own->second.photonPlayerId;
+    nakamaManager->SendMatchState(M::OpCode_Relay_Start_Speak, voice);
+}
 
 void Panel_OnlineGame::OnMicBtn_Down() {
     GlobalLogger::Log("OnMicBtn_Down");
-    // No voice client in this build of the screen: the press does nothing.
+    auto* voice = voiceCtrl.Get();
+    // The own seat has its voice entry once the client has joined the match's room.
+    if (!voice || !PhotonVoicePlayerStates::playerIdMaps.contains(SelfPlayerID)) return;
+    IsMicButtonDown = true;
+    auto* permission = permissionCtrl.Get();
+    if (!permission || !permission->CheckHasPermission()) {
+        // Asked first (the player may allow it now); refused, the way to the settings is shown.
+        const auto notice = [] {
+            auto* coordinator = ClientCoordinator::Instance();
+            auto* note = coordinator ? coordinator->OpenPopup<Popup_Message>(true) : nullptr;
+            if (!note) return;
+            note->Setup("Popup", 5, "عدم دسترسی به میکروفن",
+                        "برای استفاده از قابلیت چت صوتی حتما باید از داخل تنظیمات به میکروفن دسترسی بدی!",
+                        [](Popup_Message* dialog) {
+                            if (dialog) dialog->Close();
+                        });
+        };
+        if (!permission) {
+            notice();
+            return;
+        }
+        permissionAnswer = PermissionCtrl::MicrophonePermissionCallback().Subscribe([me = WeakRef(this), notice](bool granted) {
+            if (!me) return;
+            const auto show = notice;  // this listener is dropped next: keep what it shows
+            me->permissionAnswer = EventSubscription();
+            if (!granted) show();
+        });
+        permission->CheckPermission();
+        return;
+    }
+    if (auto* animator = micButtonAnimator.Get()) animator->Play("PlayButton");
+    SendStartSpeakMessage();
+    voice->EnableVoice();
+    Design("Voice Chat", "Use", ArenaLabel(), "_", LevelText());
 }
 
-void Panel_OnlineGame::OnMicBtn_Up() { GlobalLogger::Log("OnMicBtn_Up"); }
+void Panel_OnlineGame::OnMicBtn_Up() {
+    GlobalLogger::Log("OnMicBtn_Up");
+    auto* voice = voiceCtrl.Get();
+    if (!voice) return;
+    IsMicButtonDown = false;
+    if (auto* animator = micButtonAnimator.Get()) animator->Play("ResetButton");
+    if (nakamaManager) nakamaManager->SendMatchState(M::OpCode_Relay_Finish_Speak);
+    voice->DisableVoice();
+}
 
 void Panel_OnlineGame::OnDisabledVoiceButtonClicked() {
     PlaySound("BUTTON");

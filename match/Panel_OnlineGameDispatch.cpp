@@ -260,8 +260,11 @@ void Panel_OnlineGame::ApplyRejoinBoard(const RejoinSnapshot& rejoin) {
 void Panel_OnlineGame::OnReceivedMatchPresence(const MatchPresenceEvent& presence) {
     for (const auto& join : presence.joins) {
         usernamesJoined.push_back(join.username);
-        // While the talk button is held, each joiner hears who speaks: the voice work resends
-        // the start of speech here.
+        // While the talk button is held, each joiner hears who speaks.
+        if (IsMicButtonDown) {
+            if (!voiceCtrl) return;
+            SendStartSpeakMessage();
+        }
     }
     for (const auto& leave : presence.leaves) usernamesLeaves.push_back(leave.username);
     GlobalLogger::Log("Panel_Game :: OnReceivedMatchPresence joins " + std::to_string(presence.joins.size()) +

@@ -268,6 +268,8 @@ void Panel_OnlineGame::OnDestroyed() {
     // The board lives under the scene's game holder, not under the screen.
     if (auto* board = _instancedPemtarGame.Get()) Destroy(board);
     if (auto* background = gamebackgroundImage.Get()) Destroy(&background->GetGameObject());
+    // The voice client lives under the scene's voice holder.
+    if (auto* voice = instancePhotonVoice.Get()) Destroy(voice);
     Panel::OnDestroyed();
 }
 

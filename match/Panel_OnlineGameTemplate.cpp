@@ -10,7 +10,9 @@
 #include "match/AvatarContollerBar.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AnimationClip.h"
+#include "engine/ui/Image.h"
 #include "framework/LoadingAnimation.h"
+#include "framework/PermissionCtrl.h"
 #include "framework/TemplateBuilders.h"
 #include "framework/ui/CurrencyBadge.h"
 #include "framework/ui/EditorFields.h"
@@ -18,6 +20,7 @@
 #include "match/OnlineGameLayout.h"
 #include "match/Panel_OnlineGame.h"
 #include "match/PlayerGetReadyController.h"
+#include "match/TalkButton.h"
 #include "match/TeamScoreController.h"
 
 namespace {
@@ -90,6 +93,7 @@ PricedButton BuildPriced(Ui row, const std::string& name, const std::string& ico
 void Panel_OnlineGame::BuildTemplate(GameObject& root) {
     detail::BuildScreenRoot(root);
     auto& screen = root.AddComponent<Panel_OnlineGame>();
+    screen.permissionCtrl = WeakRef(&root.AddComponent<PermissionCtrl>());
     screen.pemtarGamePrefab = BoardTemplateKeys::Board;
     Ui ui = Ui::Root(root);
     // The seats in the four corners, outside the bands.
@@ -137,13 +141,26 @@ void Panel_OnlineGame::BuildTemplate(GameObject& root) {
     screen.stickerButton = plain("Sticker", "UI/Icon_Star");
     screen.chatButton = plain("Chat", "UI/Icon_Chat");
     Ui voiceSlot = row.Child("Voice").Size(170, 170);
-    auto& voice = GameButton::BuildIcon(voiceSlot, "VoiceChatButton", "UI/Icon_Mic", 140);
-    screen.voiceChatButton = voice.button;
-    auto micAnimator = &voice.GetGameObject().AddComponent<Animator>();
+    // The talk button reports its press and its release: held, the player speaks.
+    Ui voice = voiceSlot.Child("VoiceChatButton").Size(140, 140);
+    Image& voiceFace = voice.Picture("UI/Button_Icon");
+    voiceFace.raycastTarget = true;
+    auto& talk = voice.Add<TalkButton>();
+    talk.targetGraphic = WeakRef<Graphic>(&voiceFace);
+    talk.colors.highlightedColor = talk.colors.selectedColor = talk.colors.disabledColor = Color::White();
+    voice.Child("Icon").Size(70, 70).Offset(0, 4).Picture("UI/Icon_Mic");
+    talk.onPress.AddPersistentListener([self = WeakRef(&screen)] {
+        if (self) self->OnMicBtn_Down();
+    });
+    talk.onRelease.AddPersistentListener([self = WeakRef(&screen)] {
+        if (self) self->OnMicBtn_Up();
+    });
+    screen.voiceChatButton = WeakRef<Button>(&talk);
+    auto micAnimator = &voice.Object().AddComponent<Animator>();
     screen.micButtonAnimator = WeakRef(micAnimator);
     auto& voiceOff = GameButton::BuildIcon(voiceSlot, "DisabledVoiceButton", "UI/Icon_MicOff", 140);
     screen.disabledVoiceButton = voiceOff.button;
-    voice.GetGameObject().SetActive(false);
+    voice.Object().SetActive(false);
     Ui test = ui.Child("PrintBoard").Anchor(Ui::kBottomLeft).Size(10, 10);
     auto& print = test.Add<Button>();
     screen.printBoard = WeakRef(&print);
@@ -197,6 +214,8 @@ void Panel_OnlineGame::OnCreatedChecks() const {
                                      {"chatButton", chatButton.Get() != nullptr},
                                      {"voiceChatButton", voiceChatButton.Get() != nullptr},
                                      {"disabledVoiceButton", disabledVoiceButton.Get() != nullptr},
+                                     {"photonVoicePrefab", !photonVoicePrefab.empty()},
+                                     {"permissionCtrl", permissionCtrl.Get() != nullptr},
                                      {"hintCostText", hintCostText.Get() != nullptr},
                                      {"foldCostText", foldCostText.Get() != nullptr},
                                      {"foldCostImage", foldCostImage.Get() != nullptr},

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/MainLoop.h"
 #include "engine/Tween.h"
 #include "framework/EventBroker.h"
@@ -17,8 +19,16 @@ PhotonVoiceCtrl::PhotonVoiceCtrl() {
     appSettings.port = 5055;
 }
 
+void PhotonVoiceCtrl::BuildTemplate(GameObject& root) {
+    auto& permission = root.AddComponent<PermissionCtrl>();
+    root.AddComponent<PhotonVoiceCtrl>().permissionCtrl = WeakRef(&permission);
+}
+
 void PhotonVoiceCtrl::OnCreated() {
     if (!permissionCtrl) permissionCtrl = WeakRef(GetGameObject().GetComponent<PermissionCtrl>());
+    pauseSubscription = Application::Shared().pauseChanged.Subscribe([self = WeakRef(this)](bool paused) {
+        if (self) self->OnApplicationPause(paused);
+    });
 }
 
 void PhotonVoiceCtrl::Setup(PlayerID self, int players, std::string roomName) {
@@ -124,6 +134,7 @@ void PhotonVoiceCtrl::OnApplicationPause(bool paused) {
 }
 
 void PhotonVoiceCtrl::OnDestroyed() {
+    pauseSubscription = EventSubscription();
     client->Disconnect();
     client->onSpeakerLinked = nullptr;
     if (auto broker = ServiceLocator::TryFind<EventBroker>()) broker->SetMuteOtherByPlayerID.AssignNone();

@@ -8,6 +8,7 @@
 
 #include "board/PlayerID.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/WeakRef.h"
 #include "sdk/voice/VoiceClient.h"
 
@@ -15,6 +16,7 @@ class PermissionCtrl;
 
 class PhotonVoiceCtrl : public Component {
 public:
+    static constexpr const char* kTemplateKey = "PhotonVoiceCtrl";
     static constexpr double kStopDelaySeconds = 1;
 
     VoiceServerSettings appSettings;  // the built-in defaults until Setup
@@ -37,6 +39,9 @@ public:
 
     [[nodiscard]] VoiceClient& Client() { return *client; }
 
+    // The voice object: the permission check beside the client.
+    static void BuildTemplate(GameObject& root);
+
 protected:
     void OnCreated() override;
     void OnUpdate() override;
@@ -52,5 +57,6 @@ private:
     [[nodiscard]] double Now() const;
 
     std::unique_ptr<VoiceClient> client = std::make_unique<VoiceClient>();
+    EventSubscription pauseSubscription;
     uint64_t releases = 0;  // counts DisableVoice calls; the pending stop names its own
 };

@@ -1,11 +1,16 @@
 // The online match screen driven by scripted matches on the test server: the end of a match
 // for two seats and for teams with its delays, players leaving and losing, the cancellation, a
-// rejoin's whole board, the match-state watchdog, and the player's moves and purchases.
+// rejoin's whole board, the match-state watchdog, the player's moves and purchases, and push-to-talk.
 #include "tests/match/MatchScreenWorld.h"
 
 #include "board/Popup_LeaveMatch.h"
 #include "framework/Popup_Message.h"
+#include "framework/PlatformServices.h"
+#include "framework/Popup_MicrophonePermission.h"
 #include "framework/Popup_Setting.h"
+#include "match/PhotonVoiceCtrl.h"
+#include "match/PhotonVoicePlayerStates.h"
+#include "sdk/outbox/Outbox.h"
 #include "match/Panel_MatchResult.h"
 #include "match/PlayerGetReadyController.h"
 #include "match/TeamScoreController.h"
@@ -338,6 +343,96 @@ TEST_F(MatchScreen, StickersAndPhrasesAreSentAndShownOnlyWhenRelayed) {
     EXPECT_EQ(Sent(M::OpCode_Client_LeftMatch).size(), 1u);
     EXPECT_FALSE(PlayerPrefsData::LastMatchData().has_value());
     EXPECT_FALSE(ScreenIsUp());
+}
+
+TEST_F(MatchScreen, TheTalkButtonAsksForTheMicrophoneThenSpeaksInTheMatchsVoiceRoom) {
+    // The microphone is asked for through its dialog; nothing grants it unasked.
+    PlatformServices::Install(PlatformServices::InMemory(std::make_shared<MemoryOutbox>(),
+                                                         driver.DataPath() / "permissions.json"));
+    Popup_MicrophonePermission::AskThroughDialog(
+        static_cast<DesktopPermissions&>(*PlatformServices::Shared().permissions));
+    PhotonVoicePlayerStates::playerIdMaps.clear();
+    PhotonVoicePlayerStates::Delete();
+    nakama->selfNakamaUserData->IsVoiceChatEnabled = true;
+    StartTwoSeats();
+
+    // The voice client comes 2 s after the start, in the room named after the match.
+    driver.Step(1.8);
+    EXPECT_FALSE(screen->voiceCtrl);
+    driver.Step(0.4);
+    ASSERT_TRUE(screen->voiceCtrl);
+    PhotonVoiceCtrl& voice = *screen->voiceCtrl;
+    driver.Frames(2);
+    EXPECT_TRUE(voice.IsOk());
+    EXPECT_EQ(voice.RoomName, "PEMTAR_" + matchId);
+    ASSERT_TRUE(PhotonVoicePlayerStates::playerIdMaps.contains(P::Player_One));
+
+    // The first press asks; not yet allowed, nothing goes out.
+    ASSERT_TRUE(driver.Tap("VoiceChatButton"));
+    driver.Frames(2);
+    ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_MicrophonePermission>());
+    EXPECT_TRUE(voice.Client().Transmitted().empty());
+    ASSERT_TRUE(driver.Tap("AllowButton"));
+    driver.Frames(2);
+    EXPECT_FALSE(driver.Coordinator().PopupIsUp<Popup_MicrophonePermission>());
+
+    // Held, the player speaks and the others hear which actor it is; let go, it stops a second later.
+    screen->OnMicBtn_Down();
+    Settle();
+    ASSERT_EQ(Sent(M::OpCode_Relay_Start_Speak).size(), 1u);
+    const auto start = MatchMessageCodec::Decode<VoiceChatMessage>(Sent(M::OpCode_Relay_Start_Speak)[0].data);
+    EXPECT_EQ(start.userID, me->userId);
+    EXPECT_EQ(start.playerID, P::Player_One);
+    EXPECT_EQ(start.photonPlayerID, voice.Client().LocalActorNumber());
+    EXPECT_TRUE(voice.Client().Transmitting());
+    const size_t finishesBefore = Sent(M::OpCode_Relay_Finish_Speak).size();
+    screen->OnMicBtn_Up();
+    Settle();
+    EXPECT_EQ(Sent(M::OpCode_Relay_Finish_Speak).size(), finishesBefore + 1);
+    driver.Step(1.1);
+    EXPECT_FALSE(voice.Client().Transmitting());
+
+    // The opponent's actor is learnt from its start of speech, and its seat can be muted.
+    FeedRecord(M::OpCode_Relay_Start_Speak, VoiceChatMessage{{}, "opp", P::Player_Two, 7});
+    EXPECT_EQ(PhotonVoicePlayerStates::playerIdMaps.at(P::Player_Two).photonPlayerId, 7);
+    EXPECT_TRUE(PhotonVoicePlayerStates::playerIdMaps.at(P::Player_Two).talking);
+    Feed(M::OpCode_Relay_Finish_Speak, "opp");
+    EXPECT_FALSE(PhotonVoicePlayerStates::playerIdMaps.at(P::Player_Two).talking);
+    voice.Client().Receive(7, "hello");
+    ServiceLocator::Find<EventBroker>()->SetMuteOtherByPlayerID.Raise(P::Player_Two, true);
+    voice.Client().Receive(7, "muted");
+    EXPECT_EQ(voice.Client().Speakers().at(7).played, std::vector<std::string>{"hello"});
+
+    // The voice object goes with the screen.
+    WeakRef<GameObject> object = screen->instancePhotonVoice;
+    ASSERT_TRUE(object);
+    driver.Coordinator().CloseAllPanels();
+    driver.Frames(2);
+    EXPECT_FALSE(object);
+    PlatformServices::ResetShared();
+}
+
+TEST_F(MatchScreen, AMicrophoneRefusedForGoodShowsTheWayToTheSettingsAndSendsNothing) {
+    PlatformServices::Install(PlatformServices::InMemory(std::make_shared<MemoryOutbox>(),
+                                                         driver.DataPath() / "permissions.json",
+                                                         PermissionAnswer::DeniedAndDontAskAgain));
+    PhotonVoicePlayerStates::playerIdMaps.clear();
+    nakama->selfNakamaUserData->IsVoiceChatEnabled = true;
+    StartTwoSeats();
+    driver.Step(2.2);
+    ASSERT_TRUE(screen->voiceCtrl);
+    screen->OnMicBtn_Down();
+    driver.Frames(3);
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_Message>());
+    // Refused for good, the player is not asked again: the same note comes at once.
+    driver.Coordinator().CloseAllPopup();
+    screen->OnMicBtn_Down();
+    driver.Frames(3);
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_Message>());
+    Settle();
+    EXPECT_TRUE(Sent(M::OpCode_Relay_Start_Speak).empty());
+    EXPECT_TRUE(screen->voiceCtrl->Client().Transmitted().empty());
+    PlatformServices::ResetShared();
 }
 
 }  // namespace
