@@ -121,7 +121,9 @@ Task<void> MatchResultRewardItem::ShowCosmetic(std::string name) {
         GlobalLogger::LogError("MatchResultRewardItem: no cosmetic \"" + name + "\" in the catalogue");
         co_return;
     }
-    auto data = co_await loader->LoadAndInstantiateType(**item);
+    auto loading = loader->LoadAndInstantiateType(**item);
+    nakama.reset();
+    auto data = co_await std::move(loading);
     if (!data) co_return;
     if (auto* i = icon.Get()) {
         i->sprite = PreviewOf(*data);

@@ -90,32 +90,39 @@ Task<void> Panel_MatchResult::Setup(MatchmakerData data, GameFinishState state, 
     SelfPlayerRank = rank;
     isSetUp = true;
     auto me = WeakRef(this);
-    auto nakama = nakamaManager;
-    if (nakama) {
-        try {
+    // The facade is held only while a call starts: a frame waiting on its socket must not keep it.
+    const std::weak_ptr<NakamaManager> server = nakamaManager;
+    try {
+        if (auto nakama = server.lock()) {
             auto presence = nakama->UpdateSelfStatus(FriendStatus::Menu);
+            nakama.reset();
             co_await std::move(presence);
-            if (!me) co_return;
-            auto time = nakama->GetServerTime();
-            (void)co_await std::move(time);
-        } catch (const std::exception& error) {
-            // The presence and the clock are not shown here: the result goes on without them.
-            GlobalLogger::LogWarning(std::string("Panel_MatchResult: presence or server time not read: ") + error.what());
         }
         if (!me) co_return;
+        if (auto nakama = server.lock()) {
+            auto time = nakama->GetServerTime();
+            nakama.reset();
+            (void)co_await std::move(time);
+        }
+    } catch (const std::exception& error) {
+        // The presence and the clock are not shown here: the result goes on without them.
+        GlobalLogger::LogWarning(std::string("Panel_MatchResult: presence or server time not read: ") + error.what());
     }
+    if (!me) co_return;
     if (auto* icon = arenaIcon.Get(); icon && assetLoader && matchmakerData.ArenaItem) {
         icon->sprite = assetLoader->GetArenaTypeIconSprite(*matchmakerData.ArenaItem);
     }
 
-    auto previous = nakama ? nakama->selfNakamaUserData : nullptr;
+    std::shared_ptr<NakamaUserData> previous;
+    if (auto nakama = server.lock()) previous = nakama->selfNakamaUserData;
     std::shared_ptr<NakamaUserData> updated;
     try {
         if (readSelfProfile) {
             auto reading = readSelfProfile();
             updated = co_await std::move(reading);
-        } else if (nakama) {
+        } else if (auto nakama = server.lock()) {
             auto reading = nakama->GetSelfNakamaUserData();
+            nakama.reset();
             updated = co_await std::move(reading);
         }
     } catch (const std::exception& error) {
@@ -133,8 +140,9 @@ Task<void> Panel_MatchResult::Setup(MatchmakerData data, GameFinishState state, 
         ShowLevelUp(after);
     }
     // Not waiting for the banner: the progression's own screens read what these bring.
-    auto progression = ReadProgression(nakama);
+    auto progression = ReadProgression(server);
     co_await std::move(progression);
+    if (me) serverReadsDone = true;
 }
 
 void Panel_MatchResult::ShowLevelUp(int32_t after) {
@@ -159,16 +167,17 @@ void Panel_MatchResult::ShowLevelUp(int32_t after) {
     });
 }
 
-Task<void> Panel_MatchResult::ReadProgression(std::shared_ptr<NakamaManager> nakama) {
-    if (!nakama) co_return;
+Task<void> Panel_MatchResult::ReadProgression(std::weak_ptr<NakamaManager> server) {
     auto& hooks = NakamaManager::Fetchers();
     try {
-        if (hooks.ProgressionCheck) {
+        if (auto nakama = server.lock(); nakama && hooks.ProgressionCheck) {
             auto checking = hooks.ProgressionCheck(*nakama);
+            nakama.reset();
             (void)co_await std::move(checking);
         }
-        if (hooks.GetPlayerProgressionState) {
+        if (auto nakama = server.lock(); nakama && hooks.GetPlayerProgressionState) {
             auto reading = hooks.GetPlayerProgressionState(*nakama);
+            nakama.reset();
             co_await std::move(reading);
         }
     } catch (const std::exception& error) {

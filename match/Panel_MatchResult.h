@@ -59,6 +59,7 @@ public:
     MatchRanking Ranking;
     PlayerRank SelfPlayerRank = PlayerRank::Looser;
     bool isSetUp = false;
+    bool serverReadsDone = false;  // Setup's reads (presence to progression) have all ended
     // The names the match screen's checks read.
     std::map<PlayerID, AvatarData>& avatarDataDictionary = MapPlayerIDAvatarDataDictionary;
     MatchRanking& ranking = Ranking;
@@ -91,7 +92,7 @@ private:
     void MovePlayersAndRrewardsUpTie();
     void RatingCheck(int32_t level);
     void ShowLevelUp(int32_t level);
-    [[nodiscard]] static Task<void> ReadProgression(std::shared_ptr<NakamaManager> nakama);
+    [[nodiscard]] static Task<void> ReadProgression(std::weak_ptr<NakamaManager> server);
     [[nodiscard]] bool IsTie() const { return gameFinishState == GameFinishState::Tie; }
     [[nodiscard]] Task<void> GoToMain();
 

@@ -232,6 +232,12 @@ struct MatchScreenWorld : ::testing::Test, OwnedSceneDriver, MatchScreenRig {
                 std::fprintf(stderr, "  | %s\n", lines[i].text.c_str());
             }
         }
+        // A result screen still reading from the server is let finish: a call left in flight
+        // when the socket goes would never end.
+        if (auto* result = ownDriver.Coordinator().GetIfPanelIsUp<Panel_MatchResult>(1).second) {
+            const WeakRef<Panel_MatchResult> reading(result);
+            ownDriver.Loop().RunUntil([&] { return !reading || reading->serverReadsDone; }, 200000);
+        }
         ownDriver.Coordinator().CloseAllPanels();
         ownDriver.Frames(2);
     }
