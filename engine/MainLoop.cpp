@@ -16,7 +16,7 @@ struct Hook {
 
 struct Pump {
     uint64_t id;
-    std::function<void(double)> pump;
+    std::function<bool(double)> pump;
 };
 
 struct Timer {
@@ -63,15 +63,18 @@ struct LoopImpl {
         }
     }
 
-    void RunPumps(double wait) {
+    // Returns whether any pump has something under way.
+    bool RunPumps(double wait) {
         std::vector<uint64_t> ids;
         for (const auto& p : pumps) ids.push_back(p.id);
+        bool busy = false;
         for (uint64_t id : ids) {
             auto it = std::find_if(pumps.begin(), pumps.end(), [id](const Pump& p) { return p.id == id; });
             if (it == pumps.end()) continue;
             auto pump = it->pump;
-            pump(wait);
+            busy = pump(wait) || busy;
         }
+        return busy;
     }
 
     void RunDueTimers(std::map<std::pair<double, uint64_t>, std::function<void()>>& timers, double now) {
@@ -126,8 +129,13 @@ struct LoopImpl {
                 clock->WaitUntil(nextFrameDue);
                 break;
             }
-            // One pump may sleep the whole time; several share it in short slices.
-            RunPumps(pumps.size() == 1 ? left : std::min(left, 0.001));
+            // One pump may sleep the whole time; several share it in short slices, in which a
+            // pump with nothing under way returns at once and leaves the time to the others.
+            // When none has anything, nothing can arrive before the next frame.
+            if (!RunPumps(pumps.size() == 1 ? left : std::min(left, 0.001))) {
+                clock->WaitUntil(nextFrameDue);
+                break;
+            }
         }
     }
 
@@ -277,7 +285,7 @@ LoopHook MainLoop::AddHook(LoopPhase phase, std::function<void()> callback) {
     return LoopHook(impl, id);
 }
 
-LoopHook MainLoop::AddNetworkPump(std::function<void(double)> pump) {
+LoopHook MainLoop::AddNetworkPump(std::function<bool(double)> pump) {
     uint64_t id = impl->nextId++;
     impl->pumps.push_back({id, std::move(pump)});
     return LoopHook(impl, id);

@@ -80,8 +80,10 @@ public:
     // --- hooks: called in their phase, in order of registration.
     [[nodiscard]] LoopHook AddHook(LoopPhase phase, std::function<void()> callback);
     // A network pump is called in the Network phase with 0 and, on a real clock, with the idle
-    // time left before the next frame (it may block that long waiting for its sockets).
-    [[nodiscard]] LoopHook AddNetworkPump(std::function<void(double maxWaitSeconds)> pump);
+    // time left before the next frame (it may block that long waiting for its sockets). It
+    // returns whether it has anything under way: while none has, the loop sleeps to the next
+    // frame instead of handing out slices of its idle time.
+    [[nodiscard]] LoopHook AddNetworkPump(std::function<bool(double maxWaitSeconds)> pump);
 
     // --- scheduling (what the task awaiters stand on)
     // Runs once in the next Tasks phase (this frame's if it has not run yet).

@@ -2,9 +2,12 @@
 // "start_to_main_ms" from the start of the services' reset to the online main screen,
 // "login_ms" from the login screen's set-up to it. Beside them, the same server calls made one
 // after another straight through the game-server client, whose sum is what the login cannot go
-// below; "ratio" is the login's time over that sum.
+// below (the online services document, the session refresh the login makes for a non-numeric
+// user name, the account and socket calls); "ratio" is the login's time over that sum.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -28,6 +31,7 @@
 #include "framework/GlobalLogger.h"
 #include "framework/Panel_Main.h"
 #include "framework/PlatformServices.h"
+#include "sdk/nakama/HttpTransport.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "sdk/outbox/Outbox.h"
@@ -41,6 +45,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+bool IsNumeric(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
 
 // The procedures the login calls on the socket, in its order.
 const std::vector<std::string> kProcedures{
@@ -138,10 +146,20 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     NakamaConnectionSettings settings;
     settings.port = stage.local->Server().Port();
     settings.serverKey = stage.local->Server().GetOptions().serverKey;
+    HttpTransport transport(&stage.loop);
+    HttpRequest document;
+    document.url = DeploymentSettings::Shared().OnlineServicesUrl();
+    auto fetching = transport.Send(document);
+    stage.RunUntil([&] { return fetching.IsCompleted(); });
     NakamaClient client(settings, &stage.loop);
     auto authenticating = client.AuthenticateDevice("login-bench-device");
     stage.RunUntil([&] { return authenticating.IsCompleted(); });
-    const NakamaSession session = authenticating.GetResult().value;
+    NakamaSession session = authenticating.GetResult().value;
+    if (!IsNumeric(session.Username())) {
+        auto refreshing = client.SessionRefresh(session);
+        stage.RunUntil([&] { return refreshing.IsCompleted(); });
+        session = refreshing.GetResult().value;
+    }
     auto account = client.GetAccount(session);
     stage.RunUntil([&] { return account.IsCompleted(); });
     auto stored = client.ReadStorageObjects(session, {{"UserData", "custom_account_data", session.UserId()}});

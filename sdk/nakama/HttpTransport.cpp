@@ -101,12 +101,15 @@ struct HttpTransport::Impl {
         }
     }
 
-    // Moves the transfers along and finishes those that are done. `maxWait` seconds may be
-    // spent waiting for their sockets (curl_multi_poll waits that long even with none).
-    void Pump(double maxWait) {
+    // Moves the transfers along and finishes those that are done; returns whether any was under
+    // way. `maxWait` seconds may be spent waiting for their sockets, but only while a transfer
+    // runs (curl_multi_poll would wait that long even with none, and the idle time belongs to
+    // the loop's other pumps, whose replies would sit unread behind this one).
+    bool Pump(double maxWait) {
+        if (transfers.empty()) return false;
         int running = 0;
         curl_multi_perform(multi, &running);
-        if (maxWait > 0) {
+        if (maxWait > 0 && running > 0) {
             int ms = static_cast<int>(std::floor(std::min(maxWait, 1.0) * 1000));
             curl_multi_poll(multi, nullptr, 0, ms, nullptr);
             curl_multi_perform(multi, &running);
@@ -125,6 +128,7 @@ struct HttpTransport::Impl {
         // Completions resume their callers, which may start requests or drop this transport:
         // nothing of `this` is touched from here on.
         for (auto& [transfer, code] : finished) transfer->source.TrySetResult(transfer->Result(code));
+        return true;
     }
 
     Task<HttpResponse> Start(HttpRequest request) {
@@ -201,7 +205,8 @@ HttpTransport::HttpTransport(MainLoop* loop) {
     std::weak_ptr<Impl> weak = impl;
     impl->pump = target.AddNetworkPump([weak](double maxWait) {
         // Held for the pump's length: a completion may drop the transport meanwhile.
-        if (auto self = weak.lock()) self->Pump(maxWait);
+        if (auto self = weak.lock()) return self->Pump(maxWait);
+        return false;
     });
 }
 

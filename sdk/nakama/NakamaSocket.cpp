@@ -156,7 +156,8 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         connecting = source;
         std::weak_ptr<State> weak = weak_from_this();
         pump = loop->AddNetworkPump([weak](double wait) {
-            if (auto self = weak.lock()) self->Pump(wait);
+            if (auto self = weak.lock()) return self->Pump(wait);
+            return false;
         });
         transport->Open(std::move(endpoint));
         return source.GetTask();
@@ -212,15 +213,17 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         if (timer != 0 && loop && MainLoop::Current() == loop) loop->CancelTimer(timer);
     }
 
-    void Pump(double wait) {
+    // Returns whether a connection is under way or open (the server may speak at any time).
+    bool Pump(double wait) {
         auto self = shared_from_this();  // a handler may destroy the socket while we run
-        if (!transport) return;
+        if (!transport) return false;
         uint64_t batch = generation;
         transport->Run(wait);
         for (auto& event : transport->TakeEvents()) {
             Handle(event);
             if (!owner || generation != batch || !transport) break;
         }
+        return true;
     }
 
     // The transport is done: stop pumping it and forget it.
