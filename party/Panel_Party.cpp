@@ -28,6 +28,7 @@
 #include "party/PartyPlayerController.h"
 #include "party/Popup_KickPartyPlayer.h"
 #include "party/Popup_PartyExit.h"
+#include "party/Popup_PartyInvitation.h"
 #include "server/NakamaManager.h"
 
 Panel_Party::Panel_Party()
@@ -317,9 +318,12 @@ Task<void> Panel_Party::InviteFriendsAsync() {
     if (!nakama->currentParty) co_return;
     matchMakerData.isParty = true;
     matchMakerData.partyID = nakama->currentParty->partyId;
-    // The invitation dialog and its friends list come with the social features; until then the
-    // party stands open for anyone its id reaches.
     GlobalLogger::Log("InviteFriends party " + matchMakerData.partyID);
+    auto* coordinator = ClientCoordinator::Instance();
+    auto* dialog = coordinator ? coordinator->OpenPopup<Popup_PartyInvitation>() : nullptr;
+    if (!dialog) co_return;
+    // Posting into the group chat comes with groups; the dialog hides its button until then.
+    dialog->Setup(matchMakerData, [] { GlobalLogger::Log("InviteToGroup: no group chat yet"); });
 }
 
 void Panel_Party::KickPlayer(const std::string& userId) {

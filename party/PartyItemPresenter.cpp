@@ -16,17 +16,9 @@
 #include "framework/GameExtensions.h"
 #include "framework/GlobalLogger.h"
 #include "framework/ServiceLocator.h"
+#include "party/ShowParts.h"
 
 namespace {
-
-void Show(const WeakRef<GameObject>& object, bool show) {
-    if (auto* o = object.Get()) o->SetActive(show);
-}
-
-template <typename T>
-void ShowPart(const WeakRef<T>& part, bool show) {
-    if (auto* p = part.Get()) p->GetGameObject().SetActive(show);
-}
 
 // Binds a button's press to `press` (clearing what code bound before), or only clears it.
 void Bind(const WeakRef<Button>& button, std::function<void()> press) {

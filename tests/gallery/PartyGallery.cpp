@@ -1,6 +1,10 @@
 // The party lobby's dialogs.
 #include "party/Popup_KickPartyPlayer.h"
 #include "party/Popup_PartyExit.h"
+#include "party/Popup_PartyInvitation.h"
+#include "server/NakamaManager.h"
+#include "tests/match/MatchTestWorld.h"
+#include "tests/party/PartyInviteFriends.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/gallery/Gallery.h"
 
@@ -17,4 +21,21 @@ PEMTAR_GALLERY_CASE(Popup_PartyExit_Member) {
 PEMTAR_GALLERY_CASE(Popup_KickPartyPlayer) {
     driver.OpenScreen<Panel_Authenticate>();
     driver.OpenDialog<Popup_KickPartyPlayer>().Setup([] {});
+}
+
+// The leader's invitation dialog with a friend in each presence, one of them already invited.
+PEMTAR_GALLERY_CASE(Popup_PartyInvitation) {
+    driver.RegisterAssetServices();
+    driver.OpenScreen<Panel_Authenticate>();
+    auto nakama = ServiceLocator::TryFind<NakamaManager>();
+    if (!nakama) {
+        nakama = std::make_shared<NakamaManager>();
+        ServiceLocator::Register(nakama);
+    }
+    nakama->selfNakamaUserData = std::make_shared<NakamaUserData>("me", "me", "me", "Avatar_1", 5);
+    RegisterPartyInviteFriends(*nakama);
+    nakama->sentPartyInviteDictionary["online-match"] = PartyInvitationPayload();
+    MatchmakerData data(DefaultArenaMap().at("4_8_2"));
+    data.partyID = "party-1";
+    driver.OpenDialog<Popup_PartyInvitation>().Setup(data, [] {});
 }

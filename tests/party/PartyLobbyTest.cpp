@@ -11,8 +11,10 @@
 #include "framework/Popup_ConnectionFailed.h"
 #include "match/Panel_OnlineGame.h"
 #include "party/Panel_Party.h"
+#include "party/PartyInviteItemPresenter.h"
 #include "party/PartyItemPresenter.h"
 #include "party/PartyPlayerController.h"
+#include "party/Popup_PartyInvitation.h"
 #include "server/DeploymentSettings.h"
 #include "tests/match/MatchScreenServices.h"
 #include "tests/party/PartyTestWorld.h"
@@ -189,6 +191,37 @@ TEST_F(PartyLobby, AFullPartyRefusedAtTheDoorShowsTheFailureDialogInsteadOfTheLo
     ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PopupIsUp<Popup_ConnectionFailed>(); }));
     EXPECT_TRUE(console.Contains("OnAcceptPartyInvite"));
     EXPECT_FALSE(driver.Coordinator().PanelIsUp<Panel_Party>());
+}
+
+}  // namespace
+
+namespace {
+
+// The lobby's invite opens the invitation dialog on the party it made, and a friend's invite
+// button sends the invitation through the server and records it.
+TEST_F(PartyLobby, TheLobbysInviteOpensTheInvitationDialogWhoseButtonInvitesAFriend) {
+    auto& mate = Other("mate");
+    Friend record;
+    record.user.id = mate.userId;
+    record.user.displayName = "mate";
+    record.user.createTime = NakamaTimePoint(std::chrono::seconds(1700000000));
+    nakama->mutualFriendsDictionary[mate.userId] = record;
+    auto& lobby = OpenLobby("4_8_2", PartyMemberState::Leader);
+    lobby.InviteFriends();
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PopupIsUp<Popup_PartyInvitation>(); }));
+    ASSERT_TRUE(nakama->currentParty);
+    auto* object = driver.Find("Popup_PartyInvitation(Clone)");
+    ASSERT_NE(object, nullptr);
+    auto* dialog = object->GetComponent<Popup_PartyInvitation>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->matchmakerData.partyID, nakama->currentParty->partyId);
+    ASSERT_EQ(dialog->partyInviteItemDictionary.count(mate.userId), 1u);
+    driver.Frames(2);
+    dialog->partyInviteItemDictionary.at(mate.userId)->OnInviteButton();
+    ASSERT_TRUE(RunUntil([&] { return nakama->sentPartyInviteDictionary.count(mate.userId) > 0; }));
+    EXPECT_EQ(nakama->sentPartyInviteDictionary.at(mate.userId).partyInviteData.partyId, nakama->currentParty->partyId);
+    dialog->Close();
+    driver.Frames(2);
 }
 
 }  // namespace
