@@ -1,6 +1,7 @@
 #include "party/PartyTemplates.h"
 
 #include "engine/assets/AssetCatalogue.h"
+#include "party/ArenaSectionController.h"
 #include "party/Panel_Party.h"
 #include "party/PartyInviteItemPresenter.h"
 #include "party/Popup_KickPartyPlayer.h"
@@ -9,6 +10,7 @@
 
 void RegisterPartyTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Panel_Party::kTemplateKey, &Panel_Party::BuildTemplate);
+    catalogue.RegisterTemplate(ArenaSectionController::kTemplateKey, &ArenaSectionController::BuildTemplate);
     catalogue.RegisterTemplate(Popup_PartyExit::kTemplateKey, &Popup_PartyExit::BuildTemplate);
     catalogue.RegisterTemplate(Popup_KickPartyPlayer::kTemplateKey, &Popup_KickPartyPlayer::BuildTemplate);
     catalogue.RegisterTemplate(Popup_PartyInvitation::kTemplateKey, &Popup_PartyInvitation::BuildTemplate);

@@ -1,4 +1,7 @@
 // The party lobby's dialogs.
+#include "engine/assets/AssetCatalogue.h"
+#include "framework/ui/Ui.h"
+#include "party/ArenaSectionController.h"
 #include "party/Popup_KickPartyPlayer.h"
 #include "party/Popup_PartyExit.h"
 #include "party/Popup_PartyInvitation.h"
@@ -38,4 +41,19 @@ PEMTAR_GALLERY_CASE(Popup_PartyInvitation) {
     MatchmakerData data(DefaultArenaMap().at("4_8_2"));
     data.partyID = "party-1";
     driver.OpenDialog<Popup_PartyInvitation>().Setup(data, [] {});
+}
+
+// The main screen's arena section: the team arena open, the two free-for-all arenas locked.
+PEMTAR_GALLERY_CASE(ArenaSection) {
+    driver.RegisterAssetServices();
+    auto nakama = ServiceLocator::TryFind<NakamaManager>();
+    if (!nakama) {
+        nakama = std::make_shared<NakamaManager>();
+        ServiceLocator::Register(nakama);
+    }
+    nakama->selfNakamaUserData = std::make_shared<NakamaUserData>("me", "me", "me", "Avatar_1", 5);
+    nakama->arenaItemDictionary = DefaultArenaMap();
+    auto& stage = driver.Stage();
+    Ui(stage).Child("Background").Stretch().Picture("UI/Background_Main", false);
+    driver.Catalogue().Instantiate(ArenaSectionController::kTemplateKey, &stage);
 }
