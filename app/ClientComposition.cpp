@@ -111,6 +111,7 @@ void InstallClientWiring() {
     fetchers.GetArenaTypeItems = [](NakamaManager& n) { return n.GetArenaTypeItems(); };
     fetchers.GetMmrDataConfig = [](NakamaManager& n) { return n.GetMmrDataConfig(); };
     fetchers.GetDeveloperAnnouncementData = [](NakamaManager& n) { return n.GetDeveloperAnnouncementData(); };
+    fetchers.GetEmailVerificationDataConfig = [](NakamaManager& n) { return n.GetEmailVerificationDataConfig(); };
     fetchers.TryRejoinMatch = [](NakamaManager& n) { return n.TryRejoinMatch(); };
     auto& login = Panel_Authenticate::Sections();
     login.fallBackToZarinpal = &FallBackToZarinpal;

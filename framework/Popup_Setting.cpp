@@ -1,84 +1,180 @@
 #include "framework/Popup_Setting.h"
 
-#include <string>
+#include <exception>
 
-#include "engine/assets/AssetCatalogue.h"
 #include "engine/ui/Image.h"
-#include "framework/DialogSound.h"
-#include "framework/ui/EditorFields.h"
-#include "framework/ui/GameButton.h"
-
-void Popup_Setting::OnCreated() {
-    Popup::OnCreated();
-#ifndef NDEBUG
-    CheckEditorFields(kTemplateKey, {{"leaveMatchGameObject", leaveMatchGameObject.Get() != nullptr},
-                                     {"musicButton", musicButton.Get() != nullptr},
-                                     {"sfxButton", sfxButton.Get() != nullptr}});
-#endif
-}
-
-void Popup_Setting::Setup(SettingType type, std::function<void()> onLeave, std::function<void()> close) {
-    settingType = type;
-    onLeaveButtonAction = std::move(onLeave);
-    onClose = std::move(close);
-    PlayDialogSound("POP");
-    InitCanvas("Popup");
-    PlayPopupAnimation();
-    if (auto* leave = leaveMatchGameObject.Get()) leave->SetActive(type == SettingType::InGamePanel);
-    ShowAudioStates();
-}
-
-void Popup_Setting::LeaveMatchButton() {
-    PlayDialogSound("BUTTON");
-    if (onLeaveButtonAction) {
-        auto action = onLeaveButtonAction;
-        action();
-    }
-}
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/AudioManager.h"
+#include "framework/BIManager.h"
+#include "framework/GlobalLogger.h"
+#include "framework/PlatformServices.h"
+#include "framework/ServiceLocator.h"
 
 namespace {
 
-void ShowSwitch(const WeakRef<GameButton>& button, bool on) {
-    auto* kit = button.Get();
-    if (!kit || !kit->icon) return;
-    if (auto* catalogue = AssetCatalogue::Current()) {
-        kit->icon->sprite = catalogue->LoadSprite(on ? "UI/Icon_SoundOn" : "UI/Icon_SoundOff");
-    }
+// The off look of a switch whose off picture is its on picture.
+constexpr float kOffIconAlpha = 0.35f;
+
+void PlaySound(std::string_view name) {
+    if (auto* audio = AudioManager::Instance()) audio->Play(name);
+}
+
+void Design(const std::string& a, const std::string& b, const std::string& c) {
+    if (auto bi = ServiceLocator::TryFind<BIManager>()) bi->GameAnalyticsDesign(a, b, c);
+}
+
+// The background keeps its width and horizontal place.
+void Place(RectTransform& background, float height, float y) {
+    background.SetSizeWithCurrentAnchors(1, height);
+    background.SetAnchoredPosition({background.AnchoredPosition().x, y});
+}
+
+void RunHook(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+// The phone's browser or mail app; an empty link is handed over as it is.
+void OpenURL(const std::string& url) {
+    if (auto& apps = PlatformServices::Shared().externalApps) apps->OpenURL(url);
 }
 
 }  // namespace
 
-void Popup_Setting::ShowAudioStates() {
+std::function<Popup_Setting::Configuration()>& Popup_Setting::ConfigurationProvider() {
+    static std::function<Configuration()> provider;
+    return provider;
+}
+
+Popup_Setting::Configuration Popup_Setting::CurrentConfiguration() {
+    auto& provider = ConfigurationProvider();
+    return provider ? provider() : Configuration{};
+}
+
+std::function<void()>& Popup_Setting::EnterReferralCodeHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& Popup_Setting::EnterGiftCodeHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& Popup_Setting::OpenTermsHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void Popup_Setting::OnEnabled() {
+    PlaySound("POP");
+    ShowAudioIcons();
+}
+
+void Popup_Setting::ShowAudioIcons() {
     auto* audio = AudioManager::Instance();
-    // Without an audio manager (a scene with no sound data) both show as on, as stored by default.
-    const bool music = audio ? audio->GetSetting().Music : true;
-    const bool sfx = audio ? audio->GetSetting().SFX : true;
-    ShowSwitch(musicButton, music);
-    ShowSwitch(sfxButton, sfx);
+    const auto [music, sfx] = audio ? audio->GetAudioStates() : std::pair<bool, bool>{true, true};
+    if (auto* icon = musicIcon.Get()) {
+        icon->sprite = music ? musicOnIcon : musicOffIcon;
+        icon->color.a = music ? 1.0f : kOffIconAlpha;
+    }
+    if (auto* icon = sfxIcon.Get()) icon->sprite = sfx ? sfxOnIcon : sfxOffIcon;
+}
+
+void Popup_Setting::Setup(SettingType settingType, std::function<void()> onLeaveButtonAction,
+                          std::function<void()> onClose) {
+    OnLeaveButtonAction = std::move(onLeaveButtonAction);
+    OnClose = std::move(onClose);
+    PlaySound("POP");
+    InitCanvas("Popup");
+    PlayPopupAnimation();
+    auto* background = settingBackground.Get();
+    switch (settingType) {
+        case SettingType::InGamePanel:
+            if (background) Place(*background, 775, 12.5f);
+            if (auto* leave = leaveMatchGameObject.Get()) leave->SetActive(true);
+            if (auto* games = otherGamesGameObject.Get()) games->SetActive(false);
+            break;
+        case SettingType::MainPanel:
+            if (background) Place(*background, 838, -20);
+            if (auto* leave = leaveMatchGameObject.Get()) leave->SetActive(false);
+            if (auto* games = otherGamesGameObject.Get()) games->SetActive(true);
+            Design("Othergames", "Pirn", "Shown");
+            Design("Othergames", "Velna", "Shown");
+            break;
+        default:
+            return;
+    }
+    if (auto* layout = verticalLayoutGroup.Get()) layout->padding = RectOffset{0, 0, 37, 0};
+    // The buttons take their places now, not at the next frame: a tap at once lands where it is seen.
+    CanvasForceUpdate();
 }
 
 void Popup_Setting::MusicButton() {
-    auto* audio = AudioManager::Instance();
-    if (!audio) return;
-    ShowSwitch(musicButton, audio->OnOffMusic(false));
+    if (auto* audio = AudioManager::Instance()) audio->OnOffMusic(false);
+    ShowAudioIcons();
 }
 
-void Popup_Setting::SfxButton() {
-    PlayDialogSound("BUTTON");
-    auto* audio = AudioManager::Instance();
-    if (!audio) return;
-    ShowSwitch(sfxButton, audio->OnOffSFX(false));
+void Popup_Setting::SFXButton() {
+    // The click first, so that it is heard when the effects were on.
+    PlaySound("BUTTON");
+    if (auto* audio = AudioManager::Instance()) audio->OnOffSFX(false);
+    ShowAudioIcons();
+}
+
+void Popup_Setting::SupportButton() {
+    PlaySound("BUTTON");
+    RunSupport(CurrentConfiguration()).Forget();
+}
+
+// The mail opens even when the dialog has closed meanwhile; nothing of the dialog is touched.
+Task<void> Popup_Setting::RunSupport(Configuration configuration) {
+    std::optional<SupportMailFacts> facts;
+    try {
+        if (configuration.refreshSupportFacts) facts = co_await configuration.refreshSupportFacts();
+    } catch (const std::exception& e) {
+        // The mail still opens, without the facts.
+        GlobalLogger::LogWarning(std::string("Popup_Setting: the profile was not read: ") + e.what());
+        facts.reset();
+    }
+    OpenURL(SupportMailLink(configuration.SupportURL, facts));
+}
+
+void Popup_Setting::TOSButton() {
+    PlaySound("BUTTON");
+    RunHook(OpenTermsHook());
+}
+
+void Popup_Setting::LeaveMatchButton() {
+    PlaySound("BUTTON");
+    if (OnLeaveButtonAction) OnLeaveButtonAction();
+}
+
+void Popup_Setting::EnterReferralCodeButton() {
+    PlaySound("BUTTON");
+    RunHook(EnterReferralCodeHook());
+}
+
+void Popup_Setting::EnterGiftCodeButton() {
+    PlaySound("BUTTON");
+    RunHook(EnterGiftCodeHook());
+}
+
+void Popup_Setting::OpenPirnLink() {
+    Design("Othergames", "Pirn", "Click");
+    OpenURL(CurrentConfiguration().PirnLinkUrl);
+}
+
+void Popup_Setting::OpenVelnaLink() {
+    Design("Othergames", "Velna", "Click");
+    OpenURL(CurrentConfiguration().VarsiLinkUrl);
 }
 
 void Popup_Setting::Close() {
     if (IsCloseCalled) return;
     IsCloseCalled = true;
-    PlayDialogSound("OUT");
-    PlayDialogSound("BUTTON");
-    auto self = WeakRef(this);
-    if (onClose) {
-        auto action = onClose;
-        action();
-    }
-    if (self) self->Popup::Close();
+    PlaySound("OUT");
+    PlaySound("BUTTON");
+    if (OnClose) OnClose();
+    Popup::Close();
 }

@@ -11,6 +11,12 @@ DeploymentSettings DeploymentSettings::FromEnvironment() {
     if (const char* password = std::getenv("PEMTAR_EMAIL_PASSWORD"); password && *password) {
         settings.emailPassword = password;
     }
+    if (const char* url = std::getenv("PEMTAR_ACCOUNT_SERVICE_URL"); url && *url) {
+        settings.accountServiceBaseUrl = url;
+        while (!settings.accountServiceBaseUrl.empty() && settings.accountServiceBaseUrl.back() == '/') {
+            settings.accountServiceBaseUrl.pop_back();
+        }
+    }
     return settings;
 }
 

@@ -4,6 +4,7 @@
 // overridden from the environment, so a local game server can be used without a new build:
 //   PEMTAR_ONLINE_SERVICES_URL  the folder address of "OnlineServicesConfig.json"
 //   PEMTAR_EMAIL_PASSWORD       the shared e-mail login password (never logged)
+//   PEMTAR_ACCOUNT_SERVICE_URL  the account web service's base address (e-mail codes)
 #include <string>
 
 struct DeploymentSettings {
@@ -15,6 +16,9 @@ struct DeploymentSettings {
     std::string gameServerKey = "pemtar-local-game-server-key-01";  // 31 characters, as deployed keys are
     std::string voiceServerHost = "127.0.0.1";
     std::string secondVoiceServerHost = "localhost";
+    // The account web service that sends and checks e-mail one-time codes: the base of the
+    // built-in e-mail configuration's two addresses (no '/' at the end).
+    std::string accountServiceBaseUrl = "http://127.0.0.1:7350";
     // One value for every account: existing e-mail logins were linked with it. Not a secret of
     // the player, but still never written to a log.
     std::string emailPassword = "BOXLINES-PEMTARGO";

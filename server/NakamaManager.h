@@ -8,6 +8,7 @@
 //   Remote calls .............. server/NakamaManagerCalls.cpp
 //   Wallet, player data reads . server/NakamaManagerPlayerData.cpp
 //   Account flags, display name server/NakamaManagerAccount.cpp
+//   E-mail codes, account link  server/NakamaManagerEmail.cpp
 //   Game configuration ........ server/NakamaManagerGameConfig.cpp (the bulk fetch's later
 //                               steps: server/NakamaManagerFetchPlaceholders.cpp until they land)
 //   Developer announcements ... server/NakamaManagerDeveloperAnnouncements.cpp
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,7 @@
 #include "sdk/nakama/NakamaSession.h"
 #include "server/ConnectCompleteStatus.h"
 #include "server/DateTime.h"
+#include "server/EmailVerificationData.h"
 #include "server/NakamaConnectionData.h"
 #include "server/NakamaManagerRecords.h"
 #include "server/NakamaUserData.h"
@@ -146,6 +149,25 @@ public:
     static inline const std::string CustomNotificationRPCId = "send_custom_notification";
     static inline const std::string PartyInvitationRPCId = "send_party_invite";
     static inline const std::string CreateFullMatchRPCId = "create_full_match";
+
+    // ---- E-mail one-time codes and account link (server/NakamaManagerEmail.cpp) ---------------
+    // The e-mail configuration of the last login's fetch, replaced whole by each; none until the
+    // first has run. A reply without a reward leaves VerificationReward none: no reward.
+    std::optional<::EmailVerificationData> EmailVerificationData;
+    // One socket call; a failed call or a reply that is not JSON throws and keeps the record.
+    [[nodiscard]] Task<void> GetEmailVerificationDataConfig();
+    [[nodiscard]] Task<std::string> GetEmailVerificationDataConfigJson();
+    // The record of a reply text; the built-in default for an empty text or null.
+    [[nodiscard]] static ::EmailVerificationData EmailVerificationDataConfigJson(std::string_view jsonConfig);
+    [[nodiscard]] static bool IsMailValid(std::string_view emailaddress);
+    // True when the address has an e-mail login with Password; the session it gives is dropped.
+    // A refusal is false; no answer throws NakamaException.
+    [[nodiscard]] Task<bool> CheckIfEmailHasAccount(std::string email);
+    // The account web service's HTTP status, 0 when no reply came (never throws).
+    [[nodiscard]] Task<int> SendOtpRequest(std::string email);
+    [[nodiscard]] Task<int> VerifyEmailRequest(std::string email, std::string otp);
+    // Links the address with Password to the current session's account; any refusal throws.
+    [[nodiscard]] Task<void> LinkEmail(std::string email);
 
     // ---- Wallet and player data reads ---------------------------------------------------------
     struct StorageObjectCollectionName {

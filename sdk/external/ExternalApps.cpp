@@ -8,7 +8,8 @@
 DesktopExternalApps::DesktopExternalApps(std::shared_ptr<Outbox> outbox) : outbox(std::move(outbox)) {}
 
 void DesktopExternalApps::OpenURL(const std::string& address) {
-    Console::Info("External: open " + address);
+    // Without its query: a mail link's body carries the player's account facts.
+    Console::Info("External: open " + address.substr(0, address.find('?')));
     if (outbox) outbox->Record("external", "OpenURL", {{"address", address}});
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Console.h"
 #include "sdk/nakama/NakamaApiRecords.h"
 #include "sdk/nakama/NakamaJson.h"
+#include "sdk/nakama/UrlEncoding.h"
 
 using NakamaJson::Json;
 namespace records = NakamaApiRecords;
@@ -25,33 +26,12 @@ namespace {
 
 using Query = std::vector<std::pair<std::string, std::string>>;
 
-// Everything but the unreserved characters is percent-encoded, so an id can never change
-// which route a request goes to or add parameters to it.
-std::string Escape(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        bool unreserved = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out;
-}
-
-// "/v2/group/" + Escape(id) + "/join", from segments that are literal or outside text.
+// "/v2/group/" + PercentEncode(id) + "/join", from segments that are literal or outside text.
 std::string Path(std::initializer_list<std::string_view> literalThenValues) {
     std::string path;
     bool literal = true;
     for (auto part : literalThenValues) {
-        path += literal ? std::string(part) : Escape(part);
+        path += literal ? std::string(part) : PercentEncode(part);
         literal = !literal;
     }
     return path;
@@ -179,7 +159,7 @@ Task<HttpResponse> NakamaClient::Start(const Call& call) {
     request.url = settings.BaseUrl() + call.path;
     char separator = '?';
     for (const auto& [key, value] : call.query) {
-        request.url += separator + Escape(key) + "=" + Escape(value);
+        request.url += separator + PercentEncode(key) + "=" + PercentEncode(value);
         separator = '&';
     }
     request.body = call.body;

@@ -8,6 +8,7 @@
 #include "sdk/nakama/RealtimeEnvelope.h"
 #include "sdk/nakama/RealtimeRecords.h"
 #include "sdk/nakama/RealtimeTransport.h"
+#include "sdk/nakama/UrlEncoding.h"
 
 using Json = NakamaJson::Json;
 using EnvelopeResult = NakamaResult<RealtimeEnvelope>;
@@ -15,21 +16,6 @@ using EnvelopeResult = NakamaResult<RealtimeEnvelope>;
 namespace {
 
 void Log(ConsoleChannel channel, const std::string& line) { Console::Write(channel, "NakamaSocket: " + line); }
-
-std::string UrlEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 Task<EnvelopeResult> Completed(NakamaError error) {
     TaskCompletionSource<EnvelopeResult> source;
@@ -142,7 +128,7 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         endpoint.port = static_cast<uint16_t>(settings.port);
         // The token goes in a header rather than the query string, so it stays out of URLs and
         // of whatever logs them on the way.
-        endpoint.target = "/ws?lang=" + UrlEncode(langTag) + "&status=" + (appearOnline ? "true" : "false") +
+        endpoint.target = "/ws?lang=" + PercentEncode(langTag) + "&status=" + (appearOnline ? "true" : "false") +
                           "&format=json";
         endpoint.upgradeHeaders.push_back("Authorization: Bearer " + session.Token());
         endpoint.connectTimeoutSeconds = timeoutSeconds;

@@ -12,6 +12,7 @@
 #include "server/BackendRPCId.h"
 #include "server/NakamaManager.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/TestServerCodeService.h"
 #include "tests/support/TestServerRealtime.h"
 #include "tests/support/TestServerRoutes.h"
 #include "tests/support/TestServerWorld.h"
@@ -109,6 +110,14 @@ LocalGameServer::LocalGameServer(const LocalGameServerOptions& options) {
         s->World().PutObject(flags);
         return TestRpcReply::Ok(json{{"status", true}}.dump());
     });
+    // The e-mail configuration names this server's own code service, wherever it listens.
+    codes = std::make_unique<TestCodeService>(*server);
+    server->OnRpc(BackendRPCId::RPCIdGetEmailVerificationDataConfig, [c = codes.get()](const TestRpcCall&) {
+        json reply{{"email_otp_request_url", c->OtpUrl()},
+                   {"email_verification_request_url", c->VerifyUrl()},
+                   {"verification_reward", {{"type", 1}, {"amount", 1000}, {"name", ""}}}};
+        return TestRpcReply::Ok(reply.dump());
+    });
     server->OnRpc(BackendRPCId::RPCIdUpdateSelfMetadata, [s](const TestRpcCall& call) {
         auto payload = json::parse(call.payload, nullptr, false);
         if (!payload.is_object()) return TestRpcReply::Ok(json{{"status", false}, {"code", 400}}.dump());
@@ -125,8 +134,11 @@ LocalGameServer::LocalGameServer(const LocalGameServerOptions& options) {
 LocalGameServer::~LocalGameServer() {
     realtime.reset();
     server.reset();
+    codes.reset();
 }
 
 TestServer& LocalGameServer::Server() { return *server; }
 
 TestServerRealtime& LocalGameServer::Realtime() { return *realtime; }
+
+TestCodeService& LocalGameServer::CodeService() { return *codes; }

@@ -1,12 +1,13 @@
 #pragma once
 // The test server set up as a game server to play against: fixed port, the online-services
-// document, every procedure of the game answered from fixture files, and new accounts that
-// start with a level and a wallet. Used by pemtar-testserver and by its own tests.
+// document, every procedure of the game answered from fixture files, new accounts that start
+// with a level and a wallet, and the account web service of e-mail one-time codes. Used by pemtar-testserver and by its own tests.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+class TestCodeService;
 class TestServer;
 class TestServerRealtime;
 
@@ -26,8 +27,12 @@ public:
 
     [[nodiscard]] TestServer& Server();
     [[nodiscard]] TestServerRealtime& Realtime();
+    // The account web service of e-mail one-time codes, on the same address; the e-mail
+    // configuration procedure points at it.
+    [[nodiscard]] TestCodeService& CodeService();
 
 private:
     std::unique_ptr<TestServer> server;
     std::unique_ptr<TestServerRealtime> realtime;
+    std::unique_ptr<TestCodeService> codes;
 };

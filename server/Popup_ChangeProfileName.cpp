@@ -1,0 +1,128 @@
+#include "server/Popup_ChangeProfileName.h"
+
+#include <exception>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "framework/AudioManager.h"
+#include "framework/BIManager.h"
+#include "framework/ClientCoordinator.h"
+#include "framework/Panel_Main.h"
+#include "framework/GlobalLogger.h"
+#include "framework/ServiceLocator.h"
+#include "server/DisplayNameRule.h"
+
+namespace {
+
+void PlaySound(std::string_view name) {
+    if (auto* audio = AudioManager::Instance()) audio->Play(name);
+}
+
+}  // namespace
+
+std::function<RenameServices()>& Popup_ChangeProfileName::ServicesProvider() {
+    static std::function<RenameServices()> provider;
+    return provider;
+}
+
+void Popup_ChangeProfileName::Setup(std::function<void(const std::string&)> onSucceeded) {
+    succeededAction = std::move(onSucceeded);
+    auto& provider = ServicesProvider();
+    services = provider ? provider() : RenameServicesOfTheGame();
+    free = !services.isChangeDisplayNameFreeUsed;
+    PlaySound("POP");
+    InitCanvas("Popup");
+    PlayPopupAnimation();
+    if (auto* o = freeButton.Get()) o->SetActive(free);
+    if (auto* o = paidButton.Get()) o->SetActive(!free);
+    if (auto* button = submitButton.Get()) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self = WeakRef(this)] {
+            PlaySound("BUTTON");
+            if (self) self->Submit();
+        });
+    }
+    OnValueChanged();
+}
+
+void Popup_ChangeProfileName::OnValueChanged() {
+    auto* input = profileTextIF.Get();
+    if (auto* button = submitButton.Get()) button->SetInteractable(input && DisplayNameRule::CanSubmit(input->GetText()));
+}
+
+void Popup_ChangeProfileName::Submit() {
+    auto* input = profileTextIF.Get();
+    if (!input) return;
+    const std::string text = input->GetText();
+    GlobalLogger::Log("profileTextIF.text : " + text);
+    if (auto* button = submitButton.Get()) button->SetInteractable(false);
+    RunSubmit(WeakRef(this), services, text, free).Forget();
+}
+
+Task<void> Popup_ChangeProfileName::RunSubmit(WeakRef<Popup_ChangeProfileName> self, RenameServices services,
+                                              std::string text, bool free) {
+    const int64_t coins = services.coins ? services.coins() : 0;
+    const auto path = DisplayNameRule::ChooseRenamePath(free, coins);
+    if (path == DisplayNameRule::RenamePath::Shop) {
+        // Not enough coins: nothing is sent; the player is taken to the shop.
+        auto* coordinator = ClientCoordinator::Instance();
+        if (!coordinator) co_return;
+        coordinator->CloseAllPopup();
+        auto [onTop, main] = coordinator->GetIfPanelIsUp<Panel_Main>(1);
+        if (!onTop || !main) {
+            auto opening = coordinator->OpenPanelAsync<Panel_Main>(false);
+            main = co_await std::move(opening);
+            if (!main) co_return;
+            WeakRef<Panel_Main> opened(main);
+            auto settingUp = main->Setup();
+            co_await std::move(settingUp);
+            main = opened.Get();
+            if (!main) co_return;
+        }
+        main->OpenShopButtonClick_WithoutBack();
+        co_return;
+    }
+    if (!services.changeDisplayName) co_return;
+    RenameServices::Reply reply;
+    try {
+        reply = co_await services.changeDisplayName(text);
+    } catch (const std::exception& e) {
+        GlobalLogger::LogWarning(std::string("ChangeDisplayName failed: ") + e.what());
+        co_return;
+    }
+    if (!reply.success) {
+        GlobalLogger::Log("ChangeDisplayName " + std::to_string(reply.code) + ": " + reply.message);
+        if (auto* dialog = self.Get()) {
+            if (auto* error = dialog->errorMsgText.Get()) error->text = kNotAcceptedMessage;
+        }
+        co_return;
+    }
+    if (auto bi = ServiceLocator::TryFind<BIManager>()) {
+        if (path == DisplayNameRule::RenamePath::Free) {
+            bi->GameAnalyticsDesign("Investigate", "Free Rename");
+        } else {
+            bi->GameAnalyticsResource(false, CurrencyType::Coin, static_cast<int>(DisplayNameRule::kPaidPrice), "Rename",
+                                      true, "");
+        }
+    }
+    try {
+        if (services.refresh) co_await services.refresh();
+    } catch (const std::exception& e) {
+        // The name has changed on the server; the profile shows it at its next read.
+        GlobalLogger::LogWarning(std::string("ChangeDisplayName: the refresh failed: ") + e.what());
+        co_return;
+    }
+    auto* dialog = self.Get();
+    if (!dialog) co_return;
+    if (dialog->succeededAction) dialog->succeededAction(text);
+    dialog->Close();
+}
+
+void Popup_ChangeProfileName::Close() {
+    if (IsCloseCalled) return;
+    IsCloseCalled = true;
+    PlaySound("OUT");
+    PlaySound("BUTTON");
+    Popup::Close();
+}
