@@ -1,5 +1,6 @@
 #include "app/ClientComposition.h"
 
+#include "app/MainScreenWiring.h"
 #include "app/NakamaGameServer.h"
 #include "board/BoardTemplates.h"
 #include "board/Popup_OfflineOptions.h"
@@ -98,6 +99,7 @@ Task<void> OpenRejoinedMatch(WeakRef<ClientCoordinator> coordinator, std::string
 
 void InstallClientWiring() {
     IGameServer::InstallFinder(&NakamaGameServer::FindRegistered);
+    InstallMainScreenWiring();
     auto& sections = NakamaManager::Sections();
     sections.subscribeSocketEvents = {
         [](NakamaManager& n) { n.InitializeMatchEvents(); },

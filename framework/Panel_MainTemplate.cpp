@@ -1,30 +1,279 @@
+// The main screen's layout: the top bar over the game's background, the home page with its side
+// buttons, logo and two game buttons, the arena section, the four other pages, and the tab bar.
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "framework/AnimationFriendPage.h"
+#include "framework/AnimationTopSection.h"
+#include "framework/HomePage.h"
 #include "framework/Panel_Main.h"
+#include "framework/TabManager.h"
 #include "framework/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
+#include "framework/ui/RedDot.h"
 
-// The home tab's game selection over the game's background: the name, the online and offline
-// game buttons, and the settings button in the top corner.
+namespace {
+
+Button& MakeButton(Ui ui, Graphic& target) {
+    auto& button = ui.Add<Button>();
+    button.targetGraphic = WeakRef(&target);
+    target.raycastTarget = true;
+    return button;
+}
+
+// A point of the layout that the tweens read: nothing drawn.
+RectTransform& Point(Ui parent, std::string name, Vector2 anchor, Vector2 offset) {
+    Ui point = parent.Child(std::move(name)).Anchor(anchor).Size(10, 10).Offset(offset.x, offset.y);
+    return point.Rect();
+}
+
+// A wallet pill: the amount on a dark pill with its currency picture at the right end and a
+// plus at the left.
+Button& WalletPill(Ui parent, std::string name, const std::string& iconKey, WeakRef<Text>& amount) {
+    Ui pill = parent.Child(std::move(name)).Size(330, 96);
+    auto& face = pill.Frame("field");
+    Ui icon = pill.Child("Icon").Anchor(Ui::kRight).Size(104, 104).Offset(16, 0);
+    icon.Picture(iconKey);
+    auto& text = pill.Child("Amount").Stretch({86, 90, 0, 0}).Label("0", "Amount", TextAnchor::MiddleCenter);
+    text.wrap = false;
+    text.fontSize = 44;
+    amount = WeakRef(&text);
+    Ui plus = pill.Child("Plus").Anchor(Ui::kLeft).Size(64, 64).Offset(14, 0);
+    plus.Picture("UI/Icon_Plus");
+    return MakeButton(pill, face);
+}
+
+Ui SideButton(Ui parent, std::string name, const std::string& iconKey, WeakRef<Button>& button) {
+    auto& kit = GameButton::BuildIcon(parent, std::move(name), iconKey, 132);
+    button = kit.button;
+    return Ui(kit.GetGameObject());
+}
+
+// A game button: a wide face, its icon at the right end and its name.
+void GameCard(Ui parent, std::string name, ButtonKind kind, const std::string& iconKey, std::string title,
+              std::string subtitle, HomePage& home, WeakRef<Button>& button) {
+    Ui card = parent.Child(name).Size(860, 250);
+    Ui face = card.Child("Face").Stretch();
+    auto& faceImage = face.Frame(kind == ButtonKind::Primary ? "primary" : "success");
+    home.gameButtonsGameObjectList.push_back(WeakRef(&face.Object()));
+    Ui text = card.Child("Text").Stretch({40, 290, 30, 30}).Column(4, {}, TextAnchor::MiddleRight);
+    text.Child("Title").Size(520, 110).Label(std::move(title), "Title");
+    text.Child("Subtitle").Size(520, 70).Label(std::move(subtitle), "Body");
+    home.textButtonGames.push_back(WeakRef(&text.Object()));
+    Ui icon = card.Child("Icon").Anchor(Ui::kRight).Size(230, 230).Offset(-40, 16);
+    icon.Picture(iconKey);
+    home.gameIconButtonsGameObjectList.push_back(WeakRef(&icon.Object()));
+    button = WeakRef(&MakeButton(card, faceImage));
+    (void)name;
+}
+
+GameObject& PlaceholderPage(Ui pages, std::string name, const std::string& iconKey, std::string title) {
+    Ui page = pages.Child(std::move(name)).Stretch();
+    Ui card = page.Child("Card").Anchor(Ui::kCenter).Size(900, 760).Offset(0, 60);
+    card.Frame("card");
+    Ui column = card.Child("Column").Stretch({50, 50, 70, 70}).Column("l", {}, TextAnchor::MiddleCenter);
+    column.Child("Icon").Size(220, 220).Picture(iconKey);
+    column.Child("Title").Size(800, 110).Label(std::move(title), "Title", TextAnchor::MiddleCenter);
+    auto& note = column.Child("Note").Size(800, 160).Label("این بخش به‌زودی باز می‌شود.", "BodyMuted",
+                                                          TextAnchor::MiddleCenter);
+    note.wrap = true;
+    return page.Object();
+}
+
+}  // namespace
+
 void Panel_Main::BuildTemplate(GameObject& root) {
     detail::BuildScreenRoot(root);
     auto& screen = root.AddComponent<Panel_Main>();
+    auto self = WeakRef(&screen);
     Ui ui(root);
     ui.Child("Background").Stretch().Picture("UI/Background_Main", false);
-    auto self = WeakRef(&screen);
 
-    auto& settings = GameButton::BuildIcon(ui, "SettingButton", "UI/Icon_Settings", 124);
-    Ui(settings.GetGameObject()).Anchor(Ui::kTopRight).Offset(-96, -96);
-    settings.button->onClick.AddPersistentListener([self] { if (self) self->OnSettingButton(); });
-    screen.settingButton = WeakRef(&settings);
+    // ---- pages, below the top bar and above the tab bar
+    Ui pages = ui.Child("Pages").Stretch({0, 0, 420, 230});
 
-    Ui home = ui.Child("SelectGame").Anchor(Ui::kCenter).Size(900, 1100).Column("l", {}, TextAnchor::UpperCenter);
-    home.Child("Logo").Size(360, 360).Picture("UI/Logo");
-    home.Child("Title").Size(900, 170).Label("پِمتار", "Display", TextAnchor::MiddleCenter);
-    home.Child("Space").Size(900, 60);
-    auto& online = GameButton::Build(home, "OnlineButton", ButtonKind::Primary, "بازی آنلاین", {640, 170});
-    online.button->onClick.AddPersistentListener([self] { if (self) self->OnOnlineButton(); });
-    screen.onlineBtn = WeakRef(&online);
-    auto& offline = GameButton::Build(home, "OfflineButton", ButtonKind::Secondary, "بازی آفلاین", {640, 170});
-    offline.button->onClick.AddPersistentListener([self] { if (self) self->OnOfflineButton(); });
-    screen.offlineBtn = WeakRef(&offline);
+    // Home: the side buttons, the logo, the game buttons; the arena section in their place.
+    Ui homeUi = pages.Child("HomePage").Stretch();
+    auto& home = homeUi.Add<HomePage>();
+    Ui right = homeUi.Child("RightButtons").Anchor(Ui::kTopRight).Size(150, 320).Offset(-24, -20).Column("m");
+    home.settingGameObject = WeakRef(&SideButton(right, "SettingButton", "UI/Icon_Settings", screen.settingButton).Object());
+    screen.settingButton->onClick.AddPersistentListener([self] {
+        if (self) self->OnSettingButton();
+    });
+    Ui notif = SideButton(right, "NotificationButton", "UI/Icon_Mail", screen.notificationButton);
+    home.notifGameObject = WeakRef(&notif.Object());
+    auto& notificationDot = RedDot::Build(notif, 50);
+    notificationDot.SetCount(-1);
+    screen.notificationAlertMarkGameObject = WeakRef(&notificationDot.GetGameObject());
+    notificationDot.GetGameObject().SetActive(false);
+    home.rightButtonsGameObject = WeakRef(&right.Object());
+    home.postionRightButtons = WeakRef(&Point(homeUi, "RightButtonsStart", Ui::kTopRight, {260, -180}));
+    home.targetRightButtons = WeakRef(&Point(homeUi, "RightButtonsEnd", Ui::kTopRight, {-99, -180}));
+
+    Ui left = homeUi.Child("LeftButtons").Anchor(Ui::kTopLeft).Size(150, 320).Offset(24, -20).Column("m");
+    Ui board = SideButton(left, "LeaderboardButton", "UI/Icon_Trophy", screen.leaderboardButton);
+    home.leaderBoardGameObject = WeakRef(&board.Object());
+    home.positionLeaderBoardButton = WeakRef(&Point(homeUi, "LeaderboardStart", Ui::kTopLeft, {-200, -86}));
+    home.targetLeaderBoardButton = WeakRef(&Point(homeUi, "LeaderboardEnd", Ui::kTopLeft, {99, -86}));
+    home.leftButtonsGameObject = WeakRef(&left.Object());
+    home.postionLeftButtons = WeakRef(&Point(homeUi, "LeftButtonsStart", Ui::kTopLeft, {-260, -180}));
+    home.targetLeftButtons = WeakRef(&Point(homeUi, "LeftButtonsEnd", Ui::kTopLeft, {99, -180}));
+
+    Ui logo = homeUi.Child("GameLogo").Anchor(Ui::kTop).Size(460, 460).Offset(0, -50);
+    logo.Picture("UI/Logo");
+    home.logoGame = WeakRef(&logo.Object());
+
+    Ui select = homeUi.Child("SelectGame").Anchor(Ui::kBottom).Size(900, 620).Offset(0, 40).Column("l", {}, TextAnchor::LowerCenter);
+    screen.selectGameGO = WeakRef(&select.Object());
+    GameCard(select, "OnlineButton", ButtonKind::Primary, "OnlineMatch_UI_Icon", "بازی آنلاین", "با بازیکنان دیگر در میدان‌ها",
+             home, screen.onlineBtn);
+    GameCard(select, "OfflineButton", ButtonKind::Success, "OfflineMatch_UI_Icon", "بازی آفلاین", "با ربات یا دوستان روی یک گوشی",
+             home, screen.offlineBtn);
+    screen.offlineBtn->onClick.AddPersistentListener([self] {
+        if (self) self->OnOfflineButton();
+    });
+
+    Ui arena = homeUi.Child("ArenaSection").Stretch({40, 40, 0, 30});
+    screen.arenaSectionGO = WeakRef(&arena.Object());
+    Ui arenaCard = arena.Child("Card").Stretch();
+    arenaCard.Frame("card");
+    Ui arenaColumn = arenaCard.Child("Arenas").Stretch({40, 40, 40, 40}).Column("m", {}, TextAnchor::UpperCenter);
+    arenaColumn.Child("Title").Size(900, 110).Label("انتخاب میدان", "Title", TextAnchor::MiddleCenter);
+    struct ArenaRow { const char* name; const char* picture; const char* title; const char* note; };
+    for (const auto& row : {ArenaRow{"Team", "ArenaType_TeamFour", "چهار نفره‌ی تیمی", "دو تیم دو نفره"},
+                            ArenaRow{"Two", "ArenaType_NormalTwo", "دو نفره", "به‌زودی"},
+                            ArenaRow{"Four", "ArenaType_NormalFour", "چهار نفره", "به‌زودی"}}) {
+        Ui item = arenaColumn.Child(row.name).Size(900, 250);
+        item.Frame("row");
+        item.Child("Picture").Anchor(Ui::kRight).Size(210, 210).Offset(-30, 0).Picture(row.picture);
+        Ui texts = item.Child("Texts").Stretch({40, 270, 30, 30}).Column(0, {}, TextAnchor::MiddleRight);
+        texts.Child("Name").Size(560, 100).Label(row.title, "Heading");
+        texts.Child("Note").Size(560, 70).Label(row.note, "BodyMuted");
+    }
+    auto& arenaBack = GameButton::Build(arenaColumn, "ArenaBackButton", ButtonKind::Secondary, "بازگشت", {440, 140});
+    screen.arenaBackBtn = arenaBack.button;
+    arena.Object().SetActive(false);
+
+    // The four other pages: the friends page's section slides in when it is shown.
+    auto& groupPage = PlaceholderPage(pages, "GroupPage", "Group_Avatar_ChampionCup", "اتحاد");
+    auto& friendsPage = PlaceholderPage(pages, "FriendsPage", "UI/Icon_PersonAdd", "دوستان");
+    auto& inventoryPage = PlaceholderPage(pages, "InventoryPage", "UI/TabIcon_Inventory", "کمد");
+    auto& shopPage = PlaceholderPage(pages, "ShopPage", "UI/TabIcon_Shop", "فروشگاه");
+    screen.groupPage = WeakRef(&groupPage);
+    screen.inventoryPage = WeakRef(&inventoryPage);
+    auto& friendAnimation = friendsPage.AddComponent<AnimationFriendPage>();
+    if (auto* card = friendsPage.Find("Card")) {
+        friendAnimation.friendSectionGameObject = WeakRef(card);
+        friendAnimation.positionSectionRectTransform = WeakRef(&Point(Ui(friendsPage), "SectionRest", Ui::kCenter, {0, 60}));
+        friendAnimation.targetSectionRectTransform = WeakRef(&Point(Ui(friendsPage), "SectionOff", Ui::kCenter, {1200, 60}));
+    }
+    screen.animationFriendPage = WeakRef(&friendAnimation);
+
+    // ---- the top bar
+    Ui top = ui.Child("TopSection").Anchor(Ui::kTop).Size(1080, 400);
+    Ui topRest = ui.Child("TopSectionRest").Anchor(Ui::kTop).Size(1080, 400);
+    Ui topAway = ui.Child("TopSectionAway").Anchor(Ui::kTop).Size(1080, 400).Offset(0, 420);
+    Ui topArena = ui.Child("TopSectionArena").Anchor(Ui::kTop).Size(1080, 400);
+    // The avatar at the reading side, the label with the name and the XP bar beside it, the
+    // wallet at the far side, the notice line and the progress button under them.
+    Ui label = top.Child("AvatarLabel").Anchor(Ui::kTopRight).Pivot({1, 1}).Size(480, 190).Offset(-150, -45);
+    home.backGroundLabelAvatarGameObject = WeakRef(&label.Object());
+    auto& bannerImage = label.Child("Banner").Stretch().Frame("panel");
+    screen.bannerImage = WeakRef(&bannerImage);
+    Ui info = label.Child("Info").Stretch({130, 110, 22, 22}).Column(12, {}, TextAnchor::MiddleRight);
+    auto& name = info.Child("Name").Size(240, 70).Label("", "Heading");
+    name.wrap = false;
+    screen.nameText = WeakRef(&name);
+    Ui xpBar = info.Child("XpBar").Size(240, 60);
+    auto& xpTrack = xpBar.Frame("progressTrack");
+    screen.xpButton = WeakRef(&MakeButton(xpBar, xpTrack));
+    Ui xpArea = xpBar.Child("Slider").Stretch({6, 6, 6, 6});
+    Ui xpFill = xpArea.Child("Fill").Stretch();
+    xpFill.Frame("progressFill");
+    auto& slider = xpArea.Add<Slider>();
+    slider.fillRect = WeakRef(&xpFill.Rect());
+    slider.direction = Slider::Direction::RightToLeft;
+    slider.SetInteractable(false);
+    screen.xpSlider = WeakRef(&slider);
+    auto& xpText = xpBar.Child("Value").Stretch().Label("", "Badge", TextAnchor::MiddleCenter);
+    xpText.wrap = false;
+    xpText.rightToLeft = false;
+    xpText.persianDigits = true;
+    screen.xpSliderText = WeakRef(&xpText);
+    Ui logoLabel = label.Child("Logo").Anchor(Ui::kLeft).Size(100, 100).Offset(62, 0);
+    screen.logoImage = WeakRef(&logoLabel.Picture("Group_Avatar_Sun"));
+    home.logoAvatarGameObject = WeakRef(&logoLabel.Object());
+
+    Ui avatar = top.Child("Avatar").Anchor(Ui::kTopRight).Size(230, 230).Offset(-30, -26);
+    auto& avatarImage = avatar.Child("Picture").Stretch({16, 16, 16, 16}).Picture("Avatars/Avatar_01", false);
+    screen.avatarImage = WeakRef(&avatarImage);
+    home.avatarGameObject = WeakRef(&avatar.Picture("UI/Glow").GetGameObject());
+    Ui frame = avatar.Child("Frame").Stretch({-8, -8, -8, -8});
+    auto& frameImage = frame.Picture("Frames/Frame_01", false);
+    screen.frameImage = WeakRef(&frameImage);
+    screen.avatarBtn = WeakRef(&MakeButton(avatar, frameImage));
+    home.avatarFrameGameObject = WeakRef(&frame.Object());
+    Ui badge = top.Child("LevelBadge").Anchor(Ui::kTopRight).Size(100, 100).Offset(-196, -176);
+    screen.levelImage = WeakRef(&badge.Picture("Star_1"));
+    auto& levelText = badge.Child("Level").Stretch().Offset(0, 2).Label("۱", "Badge", TextAnchor::MiddleCenter);
+    levelText.wrap = false;
+    screen.levelText = WeakRef(&levelText);
+
+    Ui wallet = top.Child("Wallet").Anchor(Ui::kTopLeft).Pivot({0, 1}).Size(340, 220).Offset(24, -40)
+                    .Column(24, {}, TextAnchor::UpperCenter);
+    screen.coinAmountButton = WeakRef(&WalletPill(wallet, "CoinButton", "Currency/Coin", screen.coinAmountText));
+    screen.gemAmountButton = WeakRef(&WalletPill(wallet, "GemButton", "Currency/Gem", screen.gemAmountText));
+
+    Ui notice = top.Child("Notice").Anchor(Ui::kBottomRight).Pivot({1, 0}).Size(870, 90).Offset(-30, 24);
+    notice.Frame("toast");
+    auto& noticeText = notice.Child("Text").Stretch({30, 30, 0, 0}).Label("", "Body", TextAnchor::MiddleCenter);
+    noticeText.wrap = false;
+    screen.serverNotificationText = WeakRef(&noticeText);
+    home.notifTextGameObject = WeakRef(&notice.Object());
+
+    // The progress button at rest; the back button while a page or the arena section is open.
+    auto& progress = GameButton::BuildIcon(top, "ProgressButton", "UI/Icon_Star", 110);
+    Ui(progress.GetGameObject()).Anchor(Ui::kBottomLeft).Offset(30, 14);
+    auto& back = GameButton::BuildBack(top, "TopBackButton");
+    Ui(back.GetGameObject()).Anchor(Ui::kBottomLeft).Offset(30, 14);
+    back.button->onClick.AddPersistentListener([self] {
+        if (self) self->BackButton();
+    });
+    back.GetGameObject().SetActive(false);
+
+    // ---- the tab bar
+    std::vector<TabManager::TabSpec> tabs = {
+        {"GroupTab", "UI/TabIcon_Group", "اتحاد", &groupPage, ""},
+        {"FriendsTab", "UI/TabIcon_Friends", "دوستان", &friendsPage, ""},
+        {"HomeTab", "UI/TabIcon_Home", "خانه", &homeUi.Object(), ""},
+        {"InventoryTab", "UI/TabIcon_Inventory", "کمد", &inventoryPage, ""},
+        {"ShopTab", "UI/TabIcon_Shop", "فروشگاه", &shopPage, ""},
+    };
+    auto& bar = TabManager::Build(ui, "TabButtons", TabType::MenuTab, tabs, 230, [self](int index) {
+        if (self) self->SwitchTabs(index);
+    });
+    screen.tabManager = WeakRef(&bar);
+    screen.tabButtonsGO = WeakRef(&bar.GetGameObject());
+    for (int index : {kGroupTab, kFriendsTab}) {
+        auto* icon = bar.iconImageObjects[static_cast<size_t>(index)].Get();
+        auto& dot = RedDot::Build(Ui(*icon), 44);
+        dot.SetCount(-1);
+        dot.GetGameObject().SetActive(false);
+        (index == kGroupTab ? screen.groupTabButtonAlertGameObject : screen.friendTabButtonAlertGameObject) =
+            WeakRef(&dot.GetGameObject());
+    }
+    Ui barRest = ui.Child("TabBarRest").StretchWidth(230, 0);
+    Ui barAway = ui.Child("TabBarAway").StretchWidth(230, 0).Offset(0, -260);
+
+    auto& topAnimation = root.AddComponent<AnimationTopSection>();
+    topAnimation.backGroundTABButtonstabManagerGameObject = WeakRef(&bar.GetGameObject());
+    topAnimation.topSectionGameObject = WeakRef(&top.Object());
+    topAnimation.backButton = WeakRef(&back.GetGameObject());
+    topAnimation.progressButtonGameObject = WeakRef(&progress.GetGameObject());
+    topAnimation.positionTopSectionRectTransform = WeakRef(&topRest.Rect());
+    topAnimation.targetTopSectionRectTransform = WeakRef(&topAway.Rect());
+    topAnimation.topSectionArenaPoint = WeakRef(&topArena.Rect());
+    topAnimation.tabBarRestPoint = WeakRef(&barRest.Rect());
+    topAnimation.tabBarAwayPoint = WeakRef(&barAway.Rect());
+    screen.animationTopSection = WeakRef(&topAnimation);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/MainScreenServices.h"
 #include "framework/Panel_Main.h"
 #include "match/Popup_ChooseChat.h"
 #include "match/Popup_ChooseSticker.h"
@@ -172,8 +173,17 @@ TEST(PickersTest, ALockedEntryLeadsToItsPurchaseByWallet) {
     }
 }
 
+// The main screen's set-up reloads the profile from the server, which this world has none of:
+// the reload is answered at once for the test's length.
+struct ProfileReloadAnswered {
+    ProfileReloadAnswered() { MainScreenServices::Shared().getSelfNakamaUserData = [] { return CompletedTask(); }; }
+    ~ProfileReloadAnswered() { MainScreenServices::Shared() = saved; }
+    MainScreenServices saved = MainScreenServices::Shared();
+};
+
 TEST(PickersTest, FromAChatTooFewGemsLeaveForTheShopWithoutTheCloseAction) {
     PickerWorld world;
+    ProfileReloadAnswered reload;
     world.SetWallet(0, 10);
     Calls calls;
     auto& stickers = world.driver.OpenDialog<Popup_ChooseSticker>();
@@ -185,7 +195,7 @@ TEST(PickersTest, FromAChatTooFewGemsLeaveForTheShopWithoutTheCloseAction) {
     EXPECT_EQ(world.driver.Coordinator().PopupStackCount(), 0);
     auto [up, main] = world.driver.Coordinator().GetIfPanelIsUp<Panel_Main>(1);
     ASSERT_TRUE(up);
-    EXPECT_EQ(main->selectedTab, 4);
+    EXPECT_EQ(main->CurrentTab(), Panel_Main::kShopTab);
     EXPECT_TRUE(calls.log.empty());
 }
 

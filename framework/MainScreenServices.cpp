@@ -1,0 +1,6 @@
+#include "framework/MainScreenServices.h"
+
+MainScreenServices& MainScreenServices::Shared() {
+    static MainScreenServices services;
+    return services;
+}

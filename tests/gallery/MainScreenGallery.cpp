@@ -1,0 +1,112 @@
+// The main screen: offline, online on the home tab with a player's cosmetics, wallet, level and
+// XP, the arena section open, the red dots lit; the shared tab bar styles and widgets.
+#include "engine/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "framework/BuyButtonController.h"
+#include "framework/TabManager.h"
+#include "framework/ToggleCtrl.h"
+#include "framework/ViewMoreButton.h"
+#include "tests/framework/MainScreenWorld.h"
+#include "tests/gallery/Gallery.h"
+
+namespace {
+
+// The world of the case being drawn: it outlives the case's body, as the picture is taken after
+// it, and goes before the next case's world comes.
+MainScreenWorld& FreshWorld(SceneDriver& driver) {
+    static std::unique_ptr<MainScreenWorld> world;
+    world.reset();
+    world = std::make_unique<MainScreenWorld>(driver);
+    return *world;
+}
+
+}  // namespace
+
+PEMTAR_GALLERY_CASE(MainScreen_Offline) {
+    auto& world = FreshWorld(driver);
+    world.Open(PemtarClientState::Offline);
+}
+
+PEMTAR_GALLERY_CASE(MainScreen_Online) {
+    auto& world = FreshWorld(driver);
+    world.Open(PemtarClientState::Online);
+}
+
+PEMTAR_GALLERY_CASE(MainScreen_ArenaSection) {
+    auto& world = FreshWorld(driver);
+    world.Open(PemtarClientState::Online);
+    driver.Tap("OnlineButton");
+    driver.Step(1.0);
+}
+
+PEMTAR_GALLERY_CASE(MainScreen_RedDots) {
+    auto& world = FreshWorld(driver);
+    world.Open(PemtarClientState::Online);
+    world.broker->ReceivedNewFriendRequestNotification.Raise(NakamaUserData("friend-id", "arash", "آرش", "", 4));
+    auto& screen = driver.Get<Panel_Main>("Panel_Main(Clone)");
+    screen.SetFriendTapAlertActive(true);
+}
+
+PEMTAR_GALLERY_CASE(MainScreen_ShopTab) {
+    auto& world = FreshWorld(driver);
+    world.Open(PemtarClientState::Online);
+    driver.Tap("ShopTab");
+    driver.Step(1.0);
+}
+
+PEMTAR_GALLERY_CASE(SharedWidgets_TabBarsAndSwitches) {
+    auto& stage = driver.Stage();
+    Ui ui = Ui::Root(stage);
+    ui.Child("Background").Stretch().Picture("UI/Background_Main", false);
+    const std::vector<TabManager::TabSpec> menu = {
+        {"Group", "UI/TabIcon_Group", "اتحاد", nullptr, ""},
+        {"Friends", "UI/TabIcon_Friends", "دوستان", nullptr, ""},
+        {"Home", "UI/TabIcon_Home", "خانه", nullptr, ""},
+        {"Inventory", "UI/TabIcon_Inventory", "کمد", nullptr, ""},
+        {"Shop", "UI/TabIcon_Shop", "فروشگاه", nullptr, ""},
+    };
+    Ui menuArea = ui.Child("MenuArea").StretchWidth(230, 0);
+    TabManager::Build(menuArea, "MenuTab", TabType::MenuTab, menu, 230);
+    Ui v2Area = ui.Child("V2Area").StretchWidth(230, 0).Offset(0, 290);
+    auto& v2 = TabManager::Build(v2Area, "MenuTabV2", TabType::MenuTabV2, menu, 230);
+    v2.SwitchTabs(4);
+    const std::vector<TabManager::TabSpec> embedded = {
+        {"Avatars", "", "آواتار", nullptr, ""},
+        {"Frames", "", "قاب", nullptr, ""},
+        {"Boards", "", "صفحه", nullptr, ""},
+    };
+    Ui embeddedArea = ui.Child("EmbeddedArea").Anchor(Ui::kBottom).Size(960, 130).Offset(0, 600);
+    auto& embeddedBar = TabManager::Build(embeddedArea, "Embedded", TabType::EmbededTab, embedded, 130);
+    embeddedBar.SwitchTabs(0);
+
+    Ui widgets = ui.Child("Widgets").Anchor(Ui::kTop).Size(960, 1000).Offset(0, -80).Column("l", {}, TextAnchor::UpperCenter);
+    Ui switches = widgets.Child("Switches").Size(960, 100).Row("l", {}, TextAnchor::MiddleCenter);
+    ToggleCtrl::Build(switches, "ToggleOn", true);
+    ToggleCtrl::Build(switches, "ToggleOff", false);
+    Ui prices = widgets.Child("Prices").Size(960, 140).Row("l", {}, TextAnchor::MiddleCenter);
+    CurrencyData coins;
+    coins.CurrencyType = CurrencyType::Coin;
+    coins.Amount = 2500;
+    BuyButtonController::Build(prices, "CoinPrice").SwitchCurrencyUI(coins);
+    CurrencyData gems;
+    gems.CurrencyType = CurrencyType::Gem;
+    gems.Amount = 45;
+    BuyButtonController::Build(prices, "GemPrice").SwitchCurrencyUI(gems);
+
+    Ui section = widgets.Child("Section").Size(960, 520).Column(0, {}, TextAnchor::UpperCenter);
+    Ui list = section.Child("List").Size(960, 380).Column(5, {0, 0, 10, 0}, TextAnchor::UpperCenter);
+    for (const char* name : {"مسابقه‌ی هفتگی", "مسابقه‌ی ماهانه"}) {
+        Ui row = list.Child(name).Size(900, 140);
+        row.Frame("row");
+        row.Child("Name").Stretch({40, 40, 0, 0}).Label(name, "Heading");
+    }
+    Ui nothing = section.Child("Nothing").Size(900, 120);
+    nothing.Label("چیزی برای نمایش نیست", "BodyMuted", TextAnchor::MiddleCenter);
+    auto* group = list.Object().GetComponent<VerticalLayoutGroup>();
+    auto& header = ViewMoreButton::Build(section, "Header", *group, nothing.Object());
+    header.GetGameObject().SetSiblingIndex(0);
+    header.Setup("رقابت‌ها");
+    driver.Step(0.3);
+    header.EnableMore();
+    driver.Step(0.5);
+}
