@@ -34,9 +34,8 @@ Button& WalletPill(Ui parent, std::string name, const std::string& iconKey, Weak
     auto& face = pill.Frame("field");
     Ui icon = pill.Child("Icon").Anchor(Ui::kRight).Size(104, 104).Offset(16, 0);
     icon.Picture(iconKey);
-    auto& text = pill.Child("Amount").Stretch({86, 90, 0, 0}).Label("0", "Amount", TextAnchor::MiddleCenter);
+    auto& text = pill.Child("Amount").Stretch({72, 84, 0, 0}).Label("0", "Amount", TextAnchor::MiddleCenter);
     text.wrap = false;
-    text.fontSize = 44;
     amount = WeakRef(&text);
     Ui plus = pill.Child("Plus").Anchor(Ui::kLeft).Size(64, 64).Offset(14, 0);
     plus.Picture("UI/Icon_Plus");
