@@ -49,9 +49,14 @@ Ui SideButton(Ui parent, std::string name, const std::string& iconKey, WeakRef<B
 }
 
 // A game button: a wide face, its icon at the right end and its name.
-void GameCard(Ui parent, std::string name, ButtonKind kind, const std::string& iconKey, std::string title,
+void GameCard(Ui parent, std::string name, float bottom, ButtonKind kind, const std::string& iconKey, std::string title,
               std::string subtitle, HomePage& home, WeakRef<Button>& button) {
-    Ui card = parent.Child(name).Size(860, 250);
+    // Placed by its own anchors, so it stands where the finger goes from the screen's first frame.
+    Ui card = parent.Child(name).Anchor(Ui::kBottom).Size(860, 250).Offset(0, bottom);
+    // The whole card takes the tap, also while its face is still widening in.
+    auto& hitArea = card.Add<Image>();
+    hitArea.color = Color(1, 1, 1, 0);
+    hitArea.raycastTarget = true;
     Ui face = card.Child("Face").Stretch();
     auto& faceImage = face.Frame(kind == ButtonKind::Primary ? "primary" : "success");
     home.gameButtonsGameObjectList.push_back(WeakRef(&face.Object()));
@@ -122,11 +127,11 @@ void Panel_Main::BuildTemplate(GameObject& root) {
     logo.Picture("UI/Logo");
     home.logoGame = WeakRef(&logo.Object());
 
-    Ui select = homeUi.Child("SelectGame").Anchor(Ui::kBottom).Size(900, 620).Offset(0, 40).Column("l", {}, TextAnchor::LowerCenter);
+    Ui select = homeUi.Child("SelectGame").Anchor(Ui::kBottom).Size(900, 620).Offset(0, 40);
     screen.selectGameGO = WeakRef(&select.Object());
-    GameCard(select, "OnlineButton", ButtonKind::Primary, "OnlineMatch_UI_Icon", "بازی آنلاین", "با بازیکنان دیگر در میدان‌ها",
+    GameCard(select, "OnlineButton", 290, ButtonKind::Primary, "OnlineMatch_UI_Icon", "بازی آنلاین", "با بازیکنان دیگر در میدان‌ها",
              home, screen.onlineBtn);
-    GameCard(select, "OfflineButton", ButtonKind::Success, "OfflineMatch_UI_Icon", "بازی آفلاین", "با ربات یا دوستان روی یک گوشی",
+    GameCard(select, "OfflineButton", 0, ButtonKind::Success, "OfflineMatch_UI_Icon", "بازی آفلاین", "با ربات یا دوستان روی یک گوشی",
              home, screen.offlineBtn);
     screen.offlineBtn->onClick.AddPersistentListener([self] {
         if (self) self->OnOfflineButton();

@@ -111,9 +111,8 @@ TabManager& TabManager::Build(Ui parent, std::string name, TabType style, const 
             if (auto* rect = text->GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, embedded ? 0 : bar.textOffY});
             if (style == TabType::MenuTabV2) text->SetActive(false);
         }
-        if (auto* page = bar.tabObjects[i].Get()) page->SetActive(false);
+        // The current tab's page stays, as the first showing of the bar selects it again.
+        if (auto* page = bar.tabObjects[i].Get()) page->SetActive(static_cast<int>(i) == bar._currentIndex);
     }
-    // A bar built on a shown object missed its first showing: it selects its tab now.
-    if (ui.Object().ActiveInHierarchy()) bar.SwitchTabs(bar._currentIndex);
     return bar;
 }

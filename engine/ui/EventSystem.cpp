@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/input/Input.h"
@@ -30,6 +32,18 @@ EventSystem::~EventSystem() {
 
 EventSystem* EventSystem::Current() { return Installed(); }
 
+namespace {
+
+bool ScaledAway(const GameObject& object) {
+    for (const GameObject* node = &object; node; node = node->Parent()) {
+        const Vector3& scale = node->LocalScale();
+        if (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen, const Scene* scene) const {
     auto items = WalkCanvases(scene);
     std::vector<DrawRect> clips;
@@ -59,6 +73,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen, const Scene* 
         if (!CanvasGroup::AllowsRaycasts(object)) continue;
         float depth = it->item->mapping.camera ? it->item->canvas->RootCanvasPlane() : 0;
         Vector3 local = object.InverseTransformPoint(it->item->mapping.ToWorld(screen, depth));
+        // A graphic scaled to nothing on an axis covers no point.
+        if (ScaledAway(object)) continue;
         if (graphic->Contains(local.XY())) hits.push_back({&object, graphic});
     }
     return hits;

@@ -66,7 +66,9 @@ PEMTAR_GALLERY_CASE(SharedWidgets_TabBarsAndSwitches) {
         {"Shop", "UI/TabIcon_Shop", "فروشگاه", nullptr, ""},
     };
     Ui menuArea = ui.Child("MenuArea").StretchWidth(230, 0);
-    TabManager::Build(menuArea, "MenuTab", TabType::MenuTab, menu, 230);
+    // Built on a shown stage, each bar selects its tab itself.
+    auto& menuBar = TabManager::Build(menuArea, "MenuTab", TabType::MenuTab, menu, 230);
+    menuBar.SwitchTabs(2);
     Ui v2Area = ui.Child("V2Area").StretchWidth(230, 0).Offset(0, 290);
     auto& v2 = TabManager::Build(v2Area, "MenuTabV2", TabType::MenuTabV2, menu, 230);
     v2.SwitchTabs(4);
