@@ -19,7 +19,7 @@
 
 namespace {
 
-class MainScreenSceneTest : public ::testing::Test {
+class MainScreenTest : public ::testing::Test {
 protected:
     bool Shown(std::string_view name) const {
         auto* object = driver.Find(name);
@@ -33,7 +33,7 @@ protected:
     MainScreenWorld world{driver};
 };
 
-TEST_F(MainScreenSceneTest, OfflineSetUpReadsNothingAndEveryOnlineOnlyButtonOpensTheNoInternetDialog) {
+TEST_F(MainScreenTest, OfflineSetUpReadsNothingAndEveryOnlineOnlyButtonOpensTheNoInternetDialog) {
     auto& screen = world.Open(PemtarClientState::Offline);
     EXPECT_TRUE(world.steps.empty());
     EXPECT_EQ(StoredSettings::Shared().GetInt("DisplayMainPanel"), 1);
@@ -61,7 +61,7 @@ TEST_F(MainScreenSceneTest, OfflineSetUpReadsNothingAndEveryOnlineOnlyButtonOpen
     EXPECT_FALSE(NoInternetUp());
 }
 
-TEST_F(MainScreenSceneTest, OnlineSetUpRunsItsServerStepsInOrderAndFillsTheTopBar) {
+TEST_F(MainScreenTest, OnlineSetUpRunsItsServerStepsInOrderAndFillsTheTopBar) {
     for (auto state : {PemtarClientState::Online, PemtarClientState::None}) {
         SCOPED_TRACE(static_cast<int>(state));
         world.steps.clear();
@@ -80,7 +80,7 @@ TEST_F(MainScreenSceneTest, OnlineSetUpRunsItsServerStepsInOrderAndFillsTheTopBa
     }
 }
 
-TEST_F(MainScreenSceneTest, AWalletEventRefreshesTheAmountsUntilTheScreenGoes) {
+TEST_F(MainScreenTest, AWalletEventRefreshesTheAmountsUntilTheScreenGoes) {
     auto& screen = world.Open(PemtarClientState::Online);
     world.nakama->Wallet->Coins = 980;
     world.broker->WalletUpdated.Raise(world.nakama->Wallet);
@@ -91,7 +91,7 @@ TEST_F(MainScreenSceneTest, AWalletEventRefreshesTheAmountsUntilTheScreenGoes) {
     EXPECT_EQ(driver.TextOf("CoinButton"), "۹۸۰");
 }
 
-TEST_F(MainScreenSceneTest, TheWalletButtonsOpenTheShopOnceAndStayLockedForTwoSeconds) {
+TEST_F(MainScreenTest, TheWalletButtonsOpenTheShopOnceAndStayLockedForTwoSeconds) {
     auto& screen = world.Open(PemtarClientState::Online);
     ASSERT_TRUE(driver.Tap("OnlineButton"));
     driver.Step(0.5);
@@ -108,7 +108,7 @@ TEST_F(MainScreenSceneTest, TheWalletButtonsOpenTheShopOnceAndStayLockedForTwoSe
     EXPECT_TRUE(screen.gemAmountButton->Interactable());
 }
 
-TEST_F(MainScreenSceneTest, TheEmailSuggestionShowsOncePerInstallationPastTheFirstLevelWithoutAnAddress) {
+TEST_F(MainScreenTest, TheEmailSuggestionShowsOncePerInstallationPastTheFirstLevelWithoutAnAddress) {
     struct Case {
         const char* name;
         int level;
@@ -127,7 +127,7 @@ TEST_F(MainScreenSceneTest, TheEmailSuggestionShowsOncePerInstallationPastTheFir
     }
 }
 
-TEST_F(MainScreenSceneTest, TabTapsAreGatedByTheClientState) {
+TEST_F(MainScreenTest, TabTapsAreGatedByTheClientState) {
     struct Case {
         const char* name;
         PemtarClientState state;
@@ -160,7 +160,7 @@ TEST_F(MainScreenSceneTest, TabTapsAreGatedByTheClientState) {
     }
 }
 
-TEST_F(MainScreenSceneTest, EscapeClosesTheArenaSectionOrReturnsHomeHalfASecondLater) {
+TEST_F(MainScreenTest, EscapeClosesTheArenaSectionOrReturnsHomeHalfASecondLater) {
     auto& screen = world.Open(PemtarClientState::Online);
     screen.OnEscapeButton();
     driver.Step(1);
@@ -187,7 +187,7 @@ TEST_F(MainScreenSceneTest, EscapeClosesTheArenaSectionOrReturnsHomeHalfASecondL
     EXPECT_EQ(screen.CurrentTab(), Panel_Main::kHomeTab);
 }
 
-TEST_F(MainScreenSceneTest, ThePageBackButtonReturnsHomeAndBringsTheProgressButtonBack) {
+TEST_F(MainScreenTest, ThePageBackButtonReturnsHomeAndBringsTheProgressButtonBack) {
     auto& screen = world.Open(PemtarClientState::Online);
     ASSERT_TRUE(driver.Tap("FriendsTab"));
     screen.animationTopSection->TopSectionAnimation();
@@ -201,7 +201,7 @@ TEST_F(MainScreenSceneTest, ThePageBackButtonReturnsHomeAndBringsTheProgressButt
     EXPECT_FALSE(Shown("TopBackButton"));
 }
 
-TEST_F(MainScreenSceneTest, TheNotificationDotFollowsTheNewestFriendRequestAgainstTheSeenMarker) {
+TEST_F(MainScreenTest, TheNotificationDotFollowsTheNewestFriendRequestAgainstTheSeenMarker) {
     auto& services = MainScreenServices::Shared();
     std::vector<std::string> senders;
     services.getFriendRequestSenders = [&senders](int) { return FromResult(senders); };
@@ -224,7 +224,7 @@ TEST_F(MainScreenSceneTest, TheNotificationDotFollowsTheNewestFriendRequestAgain
     EXPECT_TRUE(NodeShown(screen.notificationAlertMarkGameObject));
 }
 
-TEST_F(MainScreenSceneTest, TheFriendsDotLightsAtTheFirstFriendWithAnUnseenDirectMessage) {
+TEST_F(MainScreenTest, TheFriendsDotLightsAtTheFirstFriendWithAnUnseenDirectMessage) {
     auto& services = MainScreenServices::Shared();
     std::vector<std::string> fetched;
     services.fetchLastMessageId = [&fetched](std::string channel) -> Task<std::optional<std::string>> {
@@ -254,7 +254,7 @@ TEST_F(MainScreenSceneTest, TheFriendsDotLightsAtTheFirstFriendWithAnUnseenDirec
     }
 }
 
-TEST_F(MainScreenSceneTest, AGroupMessageLightsTheGroupDotOnlyAwayFromTheGroupTab) {
+TEST_F(MainScreenTest, AGroupMessageLightsTheGroupDotOnlyAwayFromTheGroupTab) {
     bool hasGroup = true;
     MainScreenServices::Shared().hasGroup = [&hasGroup] { return hasGroup; };
     auto& screen = world.Open(PemtarClientState::Online);
@@ -277,7 +277,7 @@ TEST_F(MainScreenSceneTest, AGroupMessageLightsTheGroupDotOnlyAwayFromTheGroupTa
     EXPECT_FALSE(NodeShown(screen.groupTabButtonAlertGameObject));
 }
 
-TEST_F(MainScreenSceneTest, TheDialogsOnArrivalOpenInTheirOrderAndTheAnnouncementsOncePerReset) {
+TEST_F(MainScreenTest, TheDialogsOnArrivalOpenInTheirOrderAndTheAnnouncementsOncePerReset) {
     auto& services = MainScreenServices::Shared();
     services.isConnected = [] { return true; };
     services.publicAnnouncementCount = [] { return 2; };
@@ -306,7 +306,7 @@ TEST_F(MainScreenSceneTest, TheDialogsOnArrivalOpenInTheirOrderAndTheAnnouncemen
 
 // The home page's entrance on the virtual clock: when each game-button icon starts to grow, when
 // the spins and the backgrounds follow.
-TEST_F(MainScreenSceneTest, TheHomeEntranceGrowsTheIconsInTurnThenSpinsThemAndWidensTheButtons) {
+TEST_F(MainScreenTest, TheHomeEntranceGrowsTheIconsInTurnThenSpinsThemAndWidensTheButtons) {
     Ui stage = Ui::Root(driver.Stage("HomeStage"));
     Ui pageUi = stage.Child("Page").Stretch();
     pageUi.Object().SetActive(false);
@@ -353,7 +353,7 @@ TEST_F(MainScreenSceneTest, TheHomeEntranceGrowsTheIconsInTurnThenSpinsThemAndWi
     EXPECT_NEAR(page.gameIconButtonsGameObjectList[0]->LocalEulerAngles().z, -720, 0.01);
 }
 
-TEST_F(MainScreenSceneTest, TheTabBarStylesSelectAndReportTheirSwitches) {
+TEST_F(MainScreenTest, TheTabBarStylesSelectAndReportTheirSwitches) {
     Ui stage = Ui::Root(driver.Stage("TabStage"));
     stage.Object().SetActive(false);
     const std::vector<TabManager::TabSpec> tabs = {{"A", "UI/TabIcon_Home", "الف", nullptr, ""},

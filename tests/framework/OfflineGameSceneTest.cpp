@@ -21,7 +21,6 @@
 #include "framework/CosmeticLoader.h"
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
-#include "framework/Popup_SmoothMessage.h"
 #include "framework/Popup_Setting.h"
 #include "framework/ServiceLocator.h"
 #include "server/NakamaManager.h"
@@ -263,7 +262,7 @@ protected:
     SceneDriver driver{SceneDriver::Options{.render = false}};
 };
 
-TEST_F(MainScreenSceneTest, OfflineTheOnlineButtonOffersTheNoInternetDialogAndOnlineItIsANote) {
+TEST_F(MainScreenSceneTest, OfflineTheOnlineButtonOffersTheNoInternetDialogAndOnlineItOpensTheArenas) {
     auto& main = driver.OpenScreen<Panel_Main>();
     FireAndForget(main.SetupOffline());
     ASSERT_TRUE(driver.Tap("OnlineButton"));
@@ -274,8 +273,9 @@ TEST_F(MainScreenSceneTest, OfflineTheOnlineButtonOffersTheNoInternetDialogAndOn
     driver.Coordinator().SwitchClientState(PemtarClientState::Online);
     auto& online = driver.OpenScreen<Panel_Main>();
     FireAndForget(online.Setup());
+    driver.Frames(2);
     ASSERT_TRUE(driver.Tap("OnlineButton"));
-    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_SmoothMessage>());
+    EXPECT_TRUE(Shown("ArenaSection"));
     EXPECT_FALSE(driver.Coordinator().PopupIsUp<Popup_ConnectionFailed>());
 }
 
