@@ -12,7 +12,7 @@
 NakamaManager::NakamaManager()
     : eventBroker(ServiceLocator::TryFind<EventBroker>()), biManager(ServiceLocator::TryFind<BIManager>()) {}
 
-NakamaManager::~NakamaManager() = default;
+NakamaManager::~NakamaManager() { ownedWork.Cancel(); }
 
 std::shared_ptr<GameConfigurationManager> NakamaManager::gameConfigurationManager() {
     if (!m_gameConfigurationManager) {
@@ -22,6 +22,7 @@ std::shared_ptr<GameConfigurationManager> NakamaManager::gameConfigurationManage
 }
 
 void NakamaManager::Shutdown() {
+    ownedWork.Cancel();
     IsConnected = false;
     IsInConnecting = false;
     // Unsubscribed first: this close must not start the closed-socket handling of a facade

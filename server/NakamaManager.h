@@ -210,6 +210,8 @@ public:
     [[nodiscard]] Task<std::map<std::string, NakamaUserData>> GetNakamaUserDatasByUserIdList(
         std::vector<std::string> userIdList, bool useCached);
     [[nodiscard]] Task<NakamaUserData> GetNakamaUserDataByUserName(std::string username);
+    // Sends the push token once the socket is connected and the token is known. Nobody awaits
+    // it: the work belongs to this facade and ends with it (Shutdown or destruction).
     [[nodiscard]] Task<void> UpdateFcmToken();
     [[nodiscard]] Task<StatusTriple> UpdateMetaDataVoiceChatEnabled(bool isVoiceChatEnabled);
 
@@ -450,10 +452,14 @@ public:
     [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status);
     std::optional<FriendStatus> lastSelfStatus;
 
-    // Closes the socket (without its closed handling) and forgets the connection.
+    // Closes the socket (without its closed handling), forgets the connection and drops the
+    // facade's own work still running.
     void Shutdown() override;
 
 private:
+    // The token of work the facade starts and nobody awaits: cancelled when the facade is shut
+    // down or destroyed, so none of it is left waiting or in flight once the facade is gone.
+    CancellationSource ownedWork;
     std::shared_ptr<GameConfigurationManager> m_gameConfigurationManager;
     bool newAccount = false;  // the authentication of this Connect created the account
     struct SocketHandlers;

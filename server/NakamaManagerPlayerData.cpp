@@ -245,9 +245,13 @@ Task<NakamaUserData> NakamaManager::GetNakamaUserDataByUserName(std::string user
     throw NakamaException(NakamaError::Server(404, 5, "User with username " + username + " not found."));
 }
 
-Task<void> NakamaManager::UpdateFcmToken() {
-    auto weak = weak_from_this();
-    // No time limit: the token may come late, and the socket may only connect later.
+namespace {
+
+// The push token's write, under the facade's token of owned work. The facade's client holds the
+// transfer, never this frame: when the facade goes, its client closes and the write ends.
+Task<void> SendFcmToken(std::weak_ptr<NakamaManager> weak) {
+    // No time limit: the token may come late, and the socket may only connect later; the wait
+    // ends with the facade.
     // Named before it is awaited: g++ 12 destroys a lambda made inside a co_await expression
     // twice, and this one holds the facade's weak count.
     auto waiting = WaitUntil([weak] {
@@ -263,17 +267,26 @@ Task<void> NakamaManager::UpdateFcmToken() {
         GlobalLogger::LogWarning("UpdateFCMToken FirebaseManager.PushToken is null");
         co_return;
     }
-    auto login = Require(*self, "UpdateFcmToken");
     StorageObjectWrite write;
-    write.collection = StorageObjectCollectionName::KUserData;
-    write.key = StorageObjectCollectionKeyName::KFirebaseCloudMessagingToken;
+    write.collection = NakamaManager::StorageObjectCollectionName::KUserData;
+    write.key = NakamaManager::StorageObjectCollectionKeyName::KFirebaseCloudMessagingToken;
     write.value = json{{"fcm_token", *token}}.dump();
     write.permissionRead = 2;   // any player may read it
     write.permissionWrite = 1;  // only its owner writes it
     std::vector<StorageObjectWrite> writes{std::move(write)};
+    Task<NakamaResult<std::vector<StorageObjectAck>>> writing;
+    {
+        auto login = Require(*self, "UpdateFcmToken");
+        writing = login.client->WriteStorageObjects(login.session, std::move(writes));
+    }
     self.reset();
-    auto writing = login.client->WriteStorageObjects(login.session, std::move(writes));
     (void)co_await std::move(writing);  // nobody awaits this: a failed write waits for the next login
+}
+
+}  // namespace
+
+Task<void> NakamaManager::UpdateFcmToken() {
+    return StartOwned(ownedWork.Token(), [weak = weak_from_this()] { return SendFcmToken(weak); });
 }
 
 Task<StatusTriple> NakamaManager::UpdateMetaDataVoiceChatEnabled(bool isVoiceChatEnabled) {

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Scene.h"
+#include "framework/FirebaseManager.h"
 #include "framework/PlayerPrefsData.h"
+#include "sdk/nakama/NakamaClient.h"
 #include "server/BackendRPCId.h"
 #include "tests/server/ServerTestFixture.h"
 
@@ -224,6 +227,32 @@ TEST_F(PlayerDataTest, TermsFlagCountsOnlyAStoredOne) {
     EXPECT_FALSE(nakama->IsTOSAgreed());
     nakama->SetIsTOSAgreed(true);
     EXPECT_TRUE(nakama->IsTOSAgreed());
+}
+
+// Nobody awaits the push token's write. It waits for the token, goes once, and belongs to the
+// facade: a write still in flight when the facade goes ends with it and keeps none of the
+// facade's connection alive.
+TEST_F(PlayerDataTest, ThePushTokenWaitsForItsTokenAndAWriteInFlightEndsWithTheFacade) {
+    FirebaseManager::ResetForTests();
+    Scene scene{loop};
+    auto& firebase = scene.CreateObject("Firebase").AddComponent<FirebaseManager>();  // switched off: no token
+    FireAndForget(nakama->UpdateFcmToken());
+    for (int i = 0; i < 5; ++i) loop.RunFrame();
+    EXPECT_TRUE(server.CallsOf("PUT /v2/storage").empty()) << "no token yet";
+    firebase.OnTokenReceived("push-token-1");
+    ASSERT_TRUE(RunUntil([&] { return server.CallsOf("PUT /v2/storage").size() == 1; }));
+    const auto written = nlohmann::json::parse(server.CallsOf("PUT /v2/storage").front().body);
+    EXPECT_EQ(nlohmann::json::parse(written["objects"][0]["value"].get<std::string>())["fcm_token"], "push-token-1");
+
+    server.Hold("PUT /v2/storage");
+    FireAndForget(nakama->UpdateFcmToken());
+    ASSERT_TRUE(RunUntil([&] { return server.CallsOf("PUT /v2/storage").size() == 2; }));
+    std::weak_ptr<NakamaClient> client = nakama->client;
+    nakama->Shutdown();
+    nakama = std::make_shared<NakamaManager>();
+    EXPECT_TRUE(client.expired()) << "the write in flight still holds the old facade's client";
+    server.Release("PUT /v2/storage");
+    FirebaseManager::ResetForTests();
 }
 
 }  // namespace
