@@ -1,6 +1,7 @@
 #include "engine/Console.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "engine/LogText.h"
@@ -22,9 +23,16 @@ const char* ChannelName(ConsoleChannel channel) {
     return "info";
 }
 
+// A test server's thread may log through the game's code: lines are written one at a time.
+std::mutex& WriteMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 void Console::Write(ConsoleChannel channel, std::string_view line) {
+    std::lock_guard<std::mutex> lock(WriteMutex());
     auto& sink = CurrentSink();
     if (sink) {
         sink(channel, line);
@@ -37,6 +45,7 @@ void Console::Write(ConsoleChannel channel, std::string_view line) {
 }
 
 Console::Sink Console::SetSink(Sink sink) {
+    std::lock_guard<std::mutex> lock(WriteMutex());
     auto old = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return old;

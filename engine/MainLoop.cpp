@@ -231,6 +231,8 @@ MainLoop::~MainLoop() {
     auto next = std::move(impl->nextFrame);
     auto end = std::move(impl->endOfFrame);
     auto polls = std::move(impl->polls);
+    // Last in, so first to go: a network pump's owner learns here that nothing will pump it again.
+    auto pumps = std::move(impl->pumps);
 }
 
 MainLoop* MainLoop::Current() { return CurrentLoop(); }

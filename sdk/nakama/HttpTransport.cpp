@@ -83,22 +83,40 @@ struct HttpTransport::Impl {
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
     LoopHook pump;
     std::string noProxy = NoProxyList();
+    bool loopGone = false;  // the loop that moved the transfers has ended
 
     Impl() : multi(curl_multi_init()) {}
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
     ~Impl() {
-        auto cancelled = std::move(transfers);
-        transfers.clear();
-        for (auto& [easy, transfer] : cancelled) curl_multi_remove_handle(multi, easy);
+        auto cancelled = TakeAll();
         curl_multi_cleanup(multi);
+        Cancel(cancelled, "the HTTP client was closed");
+    }
+
+    std::map<CURL*, std::unique_ptr<Transfer>> TakeAll() {
+        auto taken = std::move(transfers);
+        transfers.clear();
+        for (auto& [easy, transfer] : taken) curl_multi_remove_handle(multi, easy);
+        return taken;
+    }
+
+    static void Cancel(std::map<CURL*, std::unique_ptr<Transfer>>& cancelled, const char* why) {
         for (auto& [easy, transfer] : cancelled) {
             HttpResponse response;
             response.outcome = HttpResponse::Outcome::Cancelled;
-            response.error = "the HTTP client was closed";
+            response.error = why;
             transfer->source.TrySetResult(std::move(response));
         }
+    }
+
+    // Nothing moves the transfers once their loop has ended: they end as cancelled now, so no
+    // caller is left waiting on them (and holding what its frame holds) for ever.
+    void OnLoopGone() {
+        loopGone = true;
+        auto cancelled = TakeAll();
+        Cancel(cancelled, "the main loop has ended");
     }
 
     // Moves the transfers along and finishes those that are done; returns whether any was under
@@ -132,6 +150,12 @@ struct HttpTransport::Impl {
     }
 
     Task<HttpResponse> Start(HttpRequest request) {
+        if (loopGone) {
+            HttpResponse cancelled;
+            cancelled.outcome = HttpResponse::Outcome::Cancelled;
+            cancelled.error = "the main loop has ended";
+            return FromResult(std::move(cancelled));
+        }
         auto transfer = std::make_unique<Transfer>();
         transfer->easy = curl_easy_init();
         transfer->maxResponseBytes = request.maxResponseBytes;
@@ -203,7 +227,15 @@ HttpTransport::HttpTransport(MainLoop* loop) {
     impl = std::make_shared<Impl>();
     MainLoop& target = loop ? *loop : MainLoop::Require();
     std::weak_ptr<Impl> weak = impl;
-    impl->pump = target.AddNetworkPump([weak](double maxWait) {
+    // Goes with the loop's last copy of the pump: when the loop ends first, the transfers end.
+    struct LoopWatch {
+        std::weak_ptr<Impl> impl;
+        ~LoopWatch() {
+            if (auto alive = impl.lock()) alive->OnLoopGone();
+        }
+    };
+    auto watch = std::make_shared<LoopWatch>(LoopWatch{weak});
+    impl->pump = target.AddNetworkPump([weak, watch](double maxWait) {
         // Held for the pump's length: a completion may drop the transport meanwhile.
         if (auto self = weak.lock()) return self->Pump(maxWait);
         return false;

@@ -215,6 +215,27 @@ TEST(HttpTransport, AFinishedRequestResumesItsCallerWithinTheFrameItArrives) {
     EXPECT_EQ(transport.Pending(), 0u);
 }
 
+// Nothing moves a transfer once its loop has ended: a request in flight then ends as cancelled
+// (so no caller waits on it for ever), and a later one is cancelled at once.
+TEST(HttpTransport, ARequestInFlightWhenItsLoopEndsIsCancelled) {
+    TestServer server;
+    server.Hold("GET /healthcheck");
+    auto loop = std::make_unique<MainLoop>();
+    HttpTransport transport(loop.get());
+    HttpRequest request;
+    request.url = server.HttpUrl() + "/healthcheck";
+    auto pending = transport.Send(request);
+    loop->RunUntil([&] { return !server.CallsOf("GET /healthcheck").empty(); }, 5000);
+    loop.reset();
+    ASSERT_TRUE(pending.IsCompleted());
+    EXPECT_EQ(pending.GetResult().outcome, HttpResponse::Outcome::Cancelled);
+    EXPECT_EQ(transport.Pending(), 0u);
+    auto later = transport.Send(request);
+    ASSERT_TRUE(later.IsCompleted());
+    EXPECT_EQ(later.GetResult().outcome, HttpResponse::Outcome::Cancelled);
+    server.Release("GET /healthcheck");
+}
+
 TEST(HttpTransport, OnlyHttpAndHttpsAreSpoken) {
     MainLoop loop;
     HttpTransport transport(&loop);
