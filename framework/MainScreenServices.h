@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/InventoryItemType.h"
 #include "engine/Task.h"
 #include "social/FriendStatus.h"
 
@@ -65,6 +66,10 @@ struct MainScreenServices {
     std::function<bool()> dailyLoginRewardIsUp;
     std::function<void()> openNewUserTutorial;
     std::function<void()> updateReferralButton;
+
+    // ---- the pages of later subsystems
+    std::function<void(InventoryItemType)> inventoryPageSwitchTabs;  // the inventory's sub-tab of a kind
+    std::function<void(bool force)> groupPageSetup;                  // forced: set up again even if done
 
     [[nodiscard]] static MainScreenServices& Shared();
 };

@@ -8,9 +8,11 @@
 // dialogs that wait for the player; offline (SetupOffline, or Setup in the offline state) it
 // reads nothing and every online-only button opens the no-internet dialog instead.
 // Its set-up steps are in Panel_Main.cpp, the tabs and the back rules in Panel_MainTabs.cpp,
-// the red dots, events and opening dialogs in Panel_MainAlerts.cpp.
+// the red dots, events and opening dialogs in Panel_MainAlerts.cpp, the diagnostics in
+// Panel_MainDiagnostics.cpp.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
@@ -18,6 +20,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "economy/InventoryItemType.h"
+#include "framework/NetworkInterfaceView.h"
 #include "framework/Panel.h"
 
 class AnimationFriendPage;
@@ -74,6 +78,8 @@ public:
 
     // ---- tabs and navigation
     void SwitchTabs(int index);
+    // The inventory tab on the sub-tab of a cosmetic kind; not gated by the client state.
+    void InventorySwitchTabs(InventoryItemType type);
     void OpenShopButtonClick_WithoutBack();
     void OpenGroupPageButtonClick_WithoutBack();
     void BackButtonClick();
@@ -96,6 +102,17 @@ public:
     void CheckDeveloperAnnouncement();
     void CheckDailyLoginReward();
     void CheckFirstGameWasLooser();
+
+    // ---- network diagnostics: nothing in the game calls them
+    std::vector<NetworkInterfaceView> networkInterfaceViewList;
+    std::vector<SystemNetworkInterface> networkInterfaceList;
+    // Lists the system's interfaces and logs the first one that is up with its first address.
+    void LoadNetInterfaces();
+    // The public address that the lookup service at ipAddressServiceUrl sees, read from its
+    // short HTML reply; "InValid" on any failure.
+    [[nodiscard]] static Task<std::string> GetIPAddress();
+    static inline std::string ipAddressServiceUrl;  // none is set in this build
+    static constexpr double kIpAddressTimeoutSeconds = 10;
 
     int setupCount = 0;  // how many times Setup ran, for the navigation's checks
 

@@ -5,6 +5,7 @@
 #include "framework/AnimationTopSection.h"
 #include "framework/ClientCoordinator.h"
 #include "framework/DialogSound.h"
+#include "framework/MainScreenServices.h"
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
 #include "framework/TabManager.h"
@@ -48,6 +49,11 @@ void Panel_Main::SwitchTabs(int index) {
     }
 }
 
+void Panel_Main::InventorySwitchTabs(InventoryItemType type) {
+    if (auto* bar = tabManager.Get()) bar->SwitchTabs(kInventoryTab);
+    if (const auto& open = MainScreenServices::Shared().inventoryPageSwitchTabs) open(type);
+}
+
 void Panel_Main::OpenShopButtonClick_WithoutBack() {
     PlayDialogSound("BUTTON");
     Show(tabButtonsGO, true);
@@ -61,7 +67,7 @@ void Panel_Main::OpenGroupPageButtonClick_WithoutBack() {
     Show(selectGameGO, true);
     Show(arenaSectionGO, false);
     if (auto* bar = tabManager.Get()) bar->SwitchTabs(kGroupTab);
-    // The group page's forced set-up comes with the group page.
+    if (const auto& setup = MainScreenServices::Shared().groupPageSetup) setup(true);
 }
 
 void Panel_Main::BackButtonClick() {

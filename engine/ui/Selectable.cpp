@@ -35,8 +35,9 @@ Color Selectable::StateColor(State state) const {
     return {std::min(c.r * m, 1.0f), std::min(c.g * m, 1.0f), std::min(c.b * m, 1.0f), std::min(c.a * m, 1.0f)};
 }
 
-void Selectable::Apply(bool instant) {
-    State state = CurrentState();
+void Selectable::Apply(bool instant) { DoStateTransition(CurrentState(), instant); }
+
+void Selectable::DoStateTransition(State state, bool instant) {
     Color target = StateColor(state);
     if (!instant && target == fadeTo) return;
     shown = state;
@@ -61,6 +62,7 @@ void Selectable::OnUpdate() {
         tint = Color::Lerp(fadeFrom, fadeTo, t);
     }
     // The graphic shows its own colour times the state's tint, as the tint is a multiplier.
+    if (!tintsTargetGraphic) return;
     if (auto* graphic = targetGraphic.Get()) graphic->tint = tint;
 }
 

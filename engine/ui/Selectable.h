@@ -46,6 +46,12 @@ protected:
     void OnUpdate() override;
     void OnDisabled() override;
 
+    // Shows `state`, asked for every frame and on every change (instant when the control is
+    // enabled): by default the target graphic's tint starts fading to the state's colour. A
+    // control that shows its states otherwise overrides it and clears tintsTargetGraphic.
+    virtual void DoStateTransition(State state, bool instant);
+    bool tintsTargetGraphic = true;
+
 private:
     Color StateColor(State state) const;
     void Apply(bool instant);

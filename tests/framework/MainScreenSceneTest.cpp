@@ -2,9 +2,11 @@
 // their gate, the back rules, the red dots, the dialogs on arrival and the home page's entrance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "board/Popup_OfflineOptions.h"
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/storage/StoredSettings.h"
 #include "framework/AnimationTopSection.h"
@@ -187,6 +189,32 @@ TEST_F(MainScreenTest, EscapeClosesTheArenaSectionOrReturnsHomeHalfASecondLater)
     EXPECT_EQ(screen.CurrentTab(), Panel_Main::kHomeTab);
 }
 
+// What other screens call to land the player on a tab: none of them is gated by the client
+// state, and each closes the arena section.
+TEST_F(MainScreenTest, OtherScreensLandOnTheShopTheGroupOrAnInventoryKind) {
+    std::vector<std::string> pages;
+    auto& services = MainScreenServices::Shared();
+    services.groupPageSetup = [&pages](bool force) { pages.push_back(force ? "group forced" : "group"); };
+    services.inventoryPageSwitchTabs = [&pages](InventoryItemType type) {
+        pages.push_back("inventory " + std::to_string(static_cast<int>(type)));
+    };
+    auto& screen = world.Open(PemtarClientState::Offline);
+    screen.arenaSectionGO->SetActive(true);  // as the online button leaves it
+    screen.tabButtonsGO->SetActive(false);
+    screen.OpenShopButtonClick_WithoutBack();
+    EXPECT_EQ(screen.CurrentTab(), Panel_Main::kShopTab);
+    EXPECT_FALSE(screen.ArenaSectionOpen());
+    EXPECT_TRUE(Shown("TabButtons"));
+
+    screen.OpenGroupPageButtonClick_WithoutBack();
+    screen.OpenGroupPageButtonClick_WithoutBack();  // already there: selected and set up again
+    EXPECT_EQ(screen.CurrentTab(), Panel_Main::kGroupTab);
+    screen.InventorySwitchTabs(InventoryItemType::Frame);
+    EXPECT_EQ(screen.CurrentTab(), Panel_Main::kInventoryTab);
+    EXPECT_EQ(pages, (std::vector<std::string>{"group forced", "group forced",
+                                               "inventory " + std::to_string(static_cast<int>(InventoryItemType::Frame))}));
+}
+
 TEST_F(MainScreenTest, ThePageBackButtonReturnsHomeAndBringsTheProgressButtonBack) {
     auto& screen = world.Open(PemtarClientState::Online);
     ASSERT_TRUE(driver.Tap("FriendsTab"));
@@ -351,6 +379,21 @@ TEST_F(MainScreenTest, TheHomeEntranceGrowsTheIconsInTurnThenSpinsThemAndWidensT
     EXPECT_EQ(page.gameIconButtonsGameObjectList[2]->LocalScale().x, 0);
     driver.Step(1.5);
     EXPECT_NEAR(page.gameIconButtonsGameObjectList[0]->LocalEulerAngles().z, -720, 0.01);
+}
+
+TEST_F(MainScreenTest, TheDiagnosticsListTheSystemsInterfacesAndLogTheFirstOneUp) {
+    ConsoleCapture console;
+    auto& screen = world.Open(PemtarClientState::Offline, 0.1);
+    screen.LoadNetInterfaces();
+    ASSERT_EQ(screen.networkInterfaceViewList.size(), screen.networkInterfaceList.size());
+    const auto loopback = std::find_if(screen.networkInterfaceViewList.begin(), screen.networkInterfaceViewList.end(),
+                                       [](const auto& view) { return view.NetworkInterfaceType == NetworkInterfaceKind::Loopback; });
+    ASSERT_NE(loopback, screen.networkInterfaceViewList.end());
+    const std::string text = loopback->ToString();
+    EXPECT_NE(text.find("NetworkInterfaceType: Loopback\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Name: " + loopback->Name + "\n"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << "a line for each field";
+    EXPECT_TRUE(console.Contains("Active interface: ") || console.Contains("No active network interface found."));
 }
 
 TEST_F(MainScreenTest, TheTabBarStylesSelectAndReportTheirSwitches) {

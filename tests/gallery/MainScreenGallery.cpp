@@ -1,11 +1,15 @@
 // The main screen: offline, online on the home tab with a player's cosmetics, wallet, level and
 // XP, the arena section open, the red dots lit; the shared tab bar styles and widgets.
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/BuyButtonController.h"
+#include "framework/MultiImageButton.h"
 #include "framework/TabManager.h"
+#include "framework/TipCloser.h"
 #include "framework/ToggleCtrl.h"
 #include "framework/ViewMoreButton.h"
+#include "framework/VoiceChatMsgBox.h"
 #include "tests/framework/MainScreenWorld.h"
 #include "tests/gallery/Gallery.h"
 
@@ -111,4 +115,52 @@ PEMTAR_GALLERY_CASE(SharedWidgets_TabBarsAndSwitches) {
     driver.Step(0.3);
     header.EnableMore();
     driver.Step(0.5);
+}
+
+// The tip over a side button, the voice chat's note popped in and a button of several pictures
+// held down, every picture tinted together.
+PEMTAR_GALLERY_CASE(SharedWidgets_TipVoiceBoxAndButton) {
+    auto& stage = driver.Stage();
+    Ui ui = Ui::Root(stage);
+    ui.Child("Background").Stretch().Picture("UI/Background_Main", false);
+
+    Ui tipUi = ui.Child("Tip").Anchor(Ui::kTop).Size(860, 200).Offset(0, -260);
+    tipUi.Object().SetActive(false);
+    tipUi.Frame("toast");
+    Ui tipRow = tipUi.Child("Row").Stretch({40, 40, 20, 20}).Row("m", {}, TextAnchor::MiddleCenter);
+    tipRow.Child("Text").Size(640, 120).Label("هر روز که وارد بازی شوی جایزه‌ی تازه‌ای منتظرت است", "Body");
+    tipRow.Child("Icon").Size(100, 100).Picture("UI/Icon_Gift");
+    auto& tip = tipUi.Add<TipCloser>();
+    tip.autoClose = false;
+    tipUi.Object().SetActive(true);
+
+    Ui boxUi = ui.Child("VoiceBox").Anchor(Ui::kCenter).Size(760, 150).Offset(0, 120);
+    auto& canvas = boxUi.Add<Canvas>();
+    canvas.overrideSorting = true;
+    boxUi.Frame("toast");
+    Ui boxRow = boxUi.Child("Row").Stretch({40, 40, 15, 15}).Row("m", {}, TextAnchor::MiddleCenter);
+    boxRow.Child("Text").Size(540, 110).Label("میکروفون شما خاموش است", "Heading");
+    boxRow.Child("Icon").Size(96, 96).Picture("UI/Icon_MicOff");
+    boxUi.Object().SetActive(false);
+    auto& box = boxUi.Add<VoiceChatMsgBox>();
+    box.canvas = WeakRef(&canvas);
+    box.EnableMsgBox();
+
+    Ui buttons = ui.Child("Buttons").Anchor(Ui::kBottom).Size(960, 200).Offset(0, 420).Row("l", {}, TextAnchor::MiddleCenter);
+    for (bool held : {false, true}) {
+        Ui buttonUi = buttons.Child(held ? "Held" : "Resting").Size(420, 160);
+        auto& face = buttonUi.Frame("secondary");
+        face.raycastTarget = true;
+        auto& icon = buttonUi.Child("Icon").Anchor(Ui::kRight).Size(100, 100).Offset(-30, 0).Picture("UI/Icon_Trophy");
+        auto& label = buttonUi.Child("Label").Stretch({30, 150, 0, 0}).Label("رتبه‌ها", "Button", TextAnchor::MiddleCenter);
+        auto& button = buttonUi.Add<MultiImageButton>();
+        button.colors.pressedColor = Color(0.6f, 0.6f, 0.7f, 1);
+        buttonUi.Add<MultiImageTargetGraphics>().targetGraphics = {WeakRef<Graphic>(&face), WeakRef<Graphic>(&icon),
+                                                                   WeakRef<Graphic>(&label)};
+        if (held) {
+            PointerEventData press;
+            button.OnPointerDown(press);
+        }
+    }
+    driver.Step(0.6);
 }

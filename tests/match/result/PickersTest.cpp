@@ -173,17 +173,20 @@ TEST(PickersTest, ALockedEntryLeadsToItsPurchaseByWallet) {
     }
 }
 
-// The main screen's set-up reloads the profile from the server, which this world has none of:
-// the reload is answered at once for the test's length.
-struct ProfileReloadAnswered {
-    ProfileReloadAnswered() { MainScreenServices::Shared().getSelfNakamaUserData = [] { return CompletedTask(); }; }
-    ~ProfileReloadAnswered() { MainScreenServices::Shared() = saved; }
+// The main screen's set-up asks the server for its clock and the profile, and this world has no
+// server: both are answered at once for the test's length.
+struct ServerStepsAnswered {
+    ServerStepsAnswered() {
+        MainScreenServices::Shared().getServerTime = [] { return CompletedTask(); };
+        MainScreenServices::Shared().getSelfNakamaUserData = [] { return CompletedTask(); };
+    }
+    ~ServerStepsAnswered() { MainScreenServices::Shared() = saved; }
     MainScreenServices saved = MainScreenServices::Shared();
 };
 
 TEST(PickersTest, FromAChatTooFewGemsLeaveForTheShopWithoutTheCloseAction) {
     PickerWorld world;
-    ProfileReloadAnswered reload;
+    ServerStepsAnswered answered;
     world.SetWallet(0, 10);
     Calls calls;
     auto& stickers = world.driver.OpenDialog<Popup_ChooseSticker>();
