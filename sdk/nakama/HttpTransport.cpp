@@ -234,7 +234,8 @@ HttpTransport::HttpTransport(MainLoop* loop) {
             if (auto alive = impl.lock()) alive->OnLoopGone();
         }
     };
-    auto watch = std::make_shared<LoopWatch>(LoopWatch{weak});
+    auto watch = std::make_shared<LoopWatch>();
+    watch->impl = weak;
     impl->pump = target.AddNetworkPump([weak, watch](double maxWait) {
         // Held for the pump's length: a completion may drop the transport meanwhile.
         if (auto self = weak.lock()) return self->Pump(maxWait);

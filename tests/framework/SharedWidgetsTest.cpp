@@ -14,6 +14,7 @@
 #include "framework/ToggleCtrl.h"
 #include "framework/ViewMoreButton.h"
 #include "framework/VoiceChatMsgBox.h"
+#include "framework/ui/Ui.h"
 #include "tests/framework/RecordingPlatform.h"
 #include "tests/support/SceneDriver.h"
 

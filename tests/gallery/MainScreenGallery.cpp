@@ -124,11 +124,11 @@ PEMTAR_GALLERY_CASE(SharedWidgets_TipVoiceBoxAndButton) {
     Ui ui = Ui::Root(stage);
     ui.Child("Background").Stretch().Picture("UI/Background_Main", false);
 
-    Ui tipUi = ui.Child("Tip").Anchor(Ui::kTop).Size(860, 200).Offset(0, -260);
+    Ui tipUi = ui.Child("Tip").Anchor(Ui::kTop).Size(860, 230).Offset(0, -260);
     tipUi.Object().SetActive(false);
     tipUi.Frame("toast");
     Ui tipRow = tipUi.Child("Row").Stretch({40, 40, 20, 20}).Row("m", {}, TextAnchor::MiddleCenter);
-    tipRow.Child("Text").Size(640, 120).Label("هر روز که وارد بازی شوی جایزه‌ی تازه‌ای منتظرت است", "Body");
+    tipRow.Child("Text").Size(640, 170).Label("هر روز که وارد بازی شوی جایزه‌ی تازه‌ای منتظرت است", "Body");
     tipRow.Child("Icon").Size(100, 100).Picture("UI/Icon_Gift");
     auto& tip = tipUi.Add<TipCloser>();
     tip.autoClose = false;
@@ -139,7 +139,7 @@ PEMTAR_GALLERY_CASE(SharedWidgets_TipVoiceBoxAndButton) {
     canvas.overrideSorting = true;
     boxUi.Frame("toast");
     Ui boxRow = boxUi.Child("Row").Stretch({40, 40, 15, 15}).Row("m", {}, TextAnchor::MiddleCenter);
-    boxRow.Child("Text").Size(540, 110).Label("میکروفون شما خاموش است", "Heading");
+    boxRow.Child("Text").Size(560, 110).Label("میکروفون شما خاموش است", "Body");
     boxRow.Child("Icon").Size(96, 96).Picture("UI/Icon_MicOff");
     boxUi.Object().SetActive(false);
     auto& box = boxUi.Add<VoiceChatMsgBox>();
