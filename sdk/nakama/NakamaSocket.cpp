@@ -141,7 +141,16 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         phase = Phase::Connecting;
         connecting = source;
         std::weak_ptr<State> weak = weak_from_this();
-        pump = loop->AddNetworkPump([weak](double wait) {
+        // Goes with the loop's last copy of the pump: when the loop ends first, so does the
+        // connection, and every request still waiting fails instead of holding its caller.
+        struct LoopWatch {
+            std::weak_ptr<State> state;
+            ~LoopWatch() {
+                if (auto alive = state.lock()) alive->OnLoopGone();
+            }
+        };
+        auto watch = std::make_shared<LoopWatch>(LoopWatch{weak});
+        pump = loop->AddNetworkPump([weak, watch](double wait) {
             if (auto self = weak.lock()) return self->Pump(wait);
             return false;
         });
@@ -374,6 +383,23 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
             return;
         }
         Log(ConsoleChannel::Warning, "ignored a message of unknown kind '" + kind + "'");
+    }
+
+    // The loop that pumped the connection has ended: nothing will move it again. Its waiters
+    // are woken at once (there is no loop left to post to) with the connection lost.
+    void OnLoopGone() {
+        auto self = shared_from_this();  // a woken caller may drop the socket
+        auto failed = std::exchange(pending, {});
+        auto source = std::exchange(connecting, std::nullopt);
+        auto waiters = std::exchange(closeWaiters, {});
+        phase = Phase::Idle;
+        transport.reset();
+        loop = nullptr;
+        for (auto& [cid, request] : failed) {
+            request.source.TrySetResult(EnvelopeResult(NakamaError::Disconnected("the main loop has ended")));
+        }
+        if (source) source->TrySetResult(NakamaResult<void>(NakamaError::Disconnected("the main loop has ended")));
+        for (auto& waiter : waiters) waiter.TrySetResult();
     }
 
     // The socket object is going: drop the connection and wake every waiter from the loop,
