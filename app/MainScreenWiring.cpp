@@ -16,6 +16,15 @@ namespace {
 
 std::shared_ptr<NakamaManager> Facade() { return ServiceLocator::TryFind<NakamaManager>(); }
 
+// The facade keeps the server's clock for the countdowns of other features.
+Task<void> GetServerTime() {
+    auto nakama = Facade();
+    if (!nakama) co_return;
+    auto asking = nakama->GetServerTime();
+    nakama.reset();
+    (void)co_await std::move(asking);
+}
+
 // The leaderboards above the main screen, which stays below them.
 Task<void> OpenLeaderboard() {
     auto* coordinator = ClientCoordinator::Instance();
@@ -48,6 +57,7 @@ Task<void> ReloadSelf() {
 
 void InstallMainScreenWiring() {
     auto& services = MainScreenServices::Shared();
+    services.getServerTime = [] { return GetServerTime(); };
     services.updateSelfStatus = [](FriendStatus status) { return UpdateSelfStatus(status); };
     services.getSelfNakamaUserData = [] { return ReloadSelf(); };
     services.selfNakamaUserData = []() -> std::shared_ptr<const NakamaUserData> {
