@@ -413,3 +413,24 @@ TEST_F(SocketTest, SocketDestroyedByItsOwnHandlerStopsQuietly) {
 }
 
 }  // namespace
+
+// Nothing moves a connection once its loop has ended: a request still waiting then fails (so no
+// caller's frame waits on it for ever), and a later one fails at once.
+TEST_F(SocketTest, ARequestWaitingWhenItsLoopEndsFailsAsDisconnected) {
+    server.OnRpc("echo", [](const TestRpcCall& call) { return TestRpcReply::Ok(call.payload); });
+    Player alice = NewPlayer("alice");
+    auto own = std::make_unique<MainLoop>();
+    auto connecting = alice.socket->Connect(alice.session);
+    ASSERT_TRUE(own->RunUntil([&] { return connecting.IsCompleted(); }, 5000));
+    ASSERT_TRUE(connecting.GetResult().ok());
+    server.Hold("rpc");
+    auto waiting = alice.socket->Rpc("echo", "one");
+    own->RunFrame();
+    own.reset();
+    ASSERT_TRUE(waiting.IsCompleted());
+    EXPECT_EQ(waiting.GetResult().error.kind, NakamaErrorKind::Disconnected);
+    auto later = alice.socket->Rpc("echo", "two");
+    ASSERT_TRUE(later.IsCompleted());
+    EXPECT_EQ(later.GetResult().error.kind, NakamaErrorKind::Disconnected);
+    server.Release("rpc");
+}
