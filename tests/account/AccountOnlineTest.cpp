@@ -189,7 +189,7 @@ TEST_F(AccountOnlineTest, RenameTakesOneToFifteenUnitsAndTenThousandCoinsOrLeads
     dialog->Submit();
     ASSERT_TRUE(RunUntil([&] {
         auto [onTop, main] = coordinator->GetIfPanelIsUp<Panel_Main>(1);
-        return onTop && main && main->selectedTab == 4;
+        return onTop && main && main->CurrentTab() == 4;
     }));
     EXPECT_FALSE(coordinator->PopupIsUp<Popup_ChangeProfileName>());
     EXPECT_EQ(RpcCallsOf("change_display_name"), 0u);
