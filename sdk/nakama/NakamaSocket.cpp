@@ -83,6 +83,15 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
     NakamaConnectionSettings settings;
     NakamaSocketOptions options;
     MainLoop* loop = nullptr;
+    // Goes with the loop's last copy of the pump: when the loop ends first, so does the
+    // connection, and every request still waiting fails instead of holding its caller.
+    struct LoopWatch {
+        std::weak_ptr<State> state;
+        ~LoopWatch() {
+            if (auto alive = state.lock()) alive->OnLoopGone();
+        }
+    };
+    std::weak_ptr<LoopWatch> loopWatch;
     std::unique_ptr<RealtimeTransport> transport;
     uint64_t generation = 0;  // counts transports, so a batch of one is never applied to the next
     Phase phase = Phase::Idle;
@@ -141,15 +150,9 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         phase = Phase::Connecting;
         connecting = source;
         std::weak_ptr<State> weak = weak_from_this();
-        // Goes with the loop's last copy of the pump: when the loop ends first, so does the
-        // connection, and every request still waiting fails instead of holding its caller.
-        struct LoopWatch {
-            std::weak_ptr<State> state;
-            ~LoopWatch() {
-                if (auto alive = state.lock()) alive->OnLoopGone();
-            }
-        };
-        auto watch = std::make_shared<LoopWatch>(LoopWatch{weak});
+        auto watch = std::make_shared<LoopWatch>();  // made in place: a copy's end would count
+        watch->state = weak;
+        loopWatch = watch;
         pump = loop->AddNetworkPump([weak, watch](double wait) {
             if (auto self = weak.lock()) return self->Pump(wait);
             return false;
@@ -224,6 +227,7 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
     // The transport is done: stop pumping it and forget it.
     void Detach() {
         phase = Phase::Idle;
+        if (auto watch = loopWatch.lock()) watch->state.reset();  // the loop goes on: not its end
         pump.Reset();
         transport.reset();
     }
