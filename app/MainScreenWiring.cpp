@@ -47,6 +47,15 @@ Task<void> UpdateSelfStatus(FriendStatus status) {
     co_await nakama->UpdateSelfStatus(status);
 }
 
+// A party the player still holds when the main screen opens is closed (leader) or left (member).
+Task<void> CloseParty() {
+    auto nakama = Facade();
+    if (!nakama) co_return;
+    auto closing = nakama->CloseParty();
+    nakama.reset();
+    co_await std::move(closing);
+}
+
 Task<void> ReloadSelf() {
     auto nakama = Facade();
     if (!nakama) co_return;
@@ -59,6 +68,7 @@ void InstallMainScreenWiring() {
     auto& services = MainScreenServices::Shared();
     services.getServerTime = [] { return GetServerTime(); };
     services.updateSelfStatus = [](FriendStatus status) { return UpdateSelfStatus(status); };
+    services.closeParty = [] { return CloseParty(); };
     services.getSelfNakamaUserData = [] { return ReloadSelf(); };
     services.selfNakamaUserData = []() -> std::shared_ptr<const NakamaUserData> {
         auto nakama = Facade();

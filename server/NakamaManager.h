@@ -108,6 +108,10 @@ public:
     // Connect while one runs is refused at once with Connect_InProgress; one while connected
     // reports OK without touching the socket.
     [[nodiscard]] Task<void> Connect(std::function<void(ConnectCompleteStatus)> onComplete);
+    // The friend code shown to players is the user name, which the game's accounts keep numeric;
+    // a session made before the server renamed the account carries the old name and is
+    // refreshed by the login.
+    [[nodiscard]] static bool SessionNeedsRefresh(const std::string& username);
     [[nodiscard]] bool IsSocketConnected() const;
     // The signed-in player's user id and user name (the friend code), from the session; empty
     // until the first login.

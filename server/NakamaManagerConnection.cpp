@@ -35,13 +35,6 @@ void ReportError(const std::string& text) {
     if (auto sentry = ServiceLocator::TryFind<SentryManager>()) sentry->CaptureMessageError(text);
 }
 
-bool IsSigned64(const std::string& text) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc{} && ptr == end;
-}
-
 NakamaConnectionSettings SettingsFrom(const NakamaConnectionData& data) {
     if (data.Scheme != "http" && data.Scheme != "https") throw std::invalid_argument("unknown scheme " + data.Scheme);
     if (data.Host.empty()) throw std::invalid_argument("no host");
@@ -59,6 +52,13 @@ Task<void> CloseAndWait(std::shared_ptr<NakamaSocket> socket) {
 }
 
 }  // namespace
+
+bool NakamaManager::SessionNeedsRefresh(const std::string& username) {
+    int64_t value = 0;
+    const char* end = username.data() + username.size();
+    auto [ptr, ec] = std::from_chars(username.data(), end, value);
+    return username.empty() || ec != std::errc{} || ptr != end;
+}
 
 struct NakamaManager::SocketHandlers {
     EventSubscription connected;
@@ -88,9 +88,7 @@ struct NakamaManagerConnection {
         NakamaSession session = std::move(result).ValueOrThrow();
         if (!session.IsValid()) throw std::runtime_error("the server gave no session");
         const bool created = session.Created();
-        // The friend code shown to players is the user name, which the game's accounts keep
-        // numeric; a session made before the server renamed the account carries the old name.
-        if (!IsSigned64(session.Username())) {
+        if (NakamaManager::SessionNeedsRefresh(session.Username())) {
             GlobalLogger::LogWarning("SessionRefreshAsync called");
             auto refreshing = client->SessionRefresh(session);
             auto refreshed = co_await std::move(refreshing);

@@ -6,8 +6,6 @@
 // user name, the account and socket calls); "ratio" is the login's time over that sum.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -39,26 +37,13 @@
 #include "server/DeploymentSettings.h"
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
+#include "tests/support/LoginProcedureOrder.h"
 #include "tests/support/TestServer.h"
 #include "tools/testserver/LocalGameServer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool IsNumeric(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// The procedures the login calls on the socket, in its order.
-const std::vector<std::string> kProcedures{
-    "time_unix", "get_game_config", "ad_config_get", "arena_data_config_get", "level_xp_list_items",
-    "inventory_list_items", "group_config_get", "referral_rewards_config_list_items",
-    "referral_check_invited_players", "lucky_wheel_config_get", "daily_login_reward_config_get",
-    "video_tutorial_reward_config_get", "progression_config_get", "progression_check",
-    "email_get_verification_data_config", "mmr_config_get", "developer_announcement_data_get",
-    "cash_reward_quests_get", "cash_reward_chest_config_get", "cash_reward_phone_number_requests_get",
-};
 
 struct Stage {
     Stage() {
@@ -155,7 +140,7 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     auto authenticating = client.AuthenticateDevice("login-bench-device");
     stage.RunUntil([&] { return authenticating.IsCompleted(); });
     NakamaSession session = authenticating.GetResult().value;
-    if (!IsNumeric(session.Username())) {
+    if (NakamaManager::SessionNeedsRefresh(session.Username())) {
         auto refreshing = client.SessionRefresh(session);
         stage.RunUntil([&] { return refreshing.IsCompleted(); });
         session = refreshing.GetResult().value;
@@ -167,7 +152,7 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     NakamaSocket socket(settings);
     auto connecting = socket.Connect(session, true, 30, "en");
     stage.RunUntil([&] { return connecting.IsCompleted(); });
-    for (const auto& id : kProcedures) {
+    for (const auto& id : kLoginProcedureOrder) {
         auto calling = socket.Rpc(id, "");
         stage.RunUntil([&] { return calling.IsCompleted(); });
     }

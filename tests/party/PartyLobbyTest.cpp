@@ -15,6 +15,7 @@
 #include "party/PartyItemPresenter.h"
 #include "party/PartyPlayerController.h"
 #include "party/Popup_PartyInvitation.h"
+#include "server/BackendRPCId.h"
 #include "server/DeploymentSettings.h"
 #include "tests/match/MatchScreenServices.h"
 #include "tests/party/PartyTestWorld.h"
@@ -222,6 +223,33 @@ TEST_F(PartyLobby, TheLobbysInviteOpensTheInvitationDialogWhoseButtonInvitesAFri
     EXPECT_EQ(nakama->sentPartyInviteDictionary.at(mate.userId).partyInviteData.partyId, nakama->currentParty->partyId);
     dialog->Close();
     driver.Frames(2);
+}
+
+// The main screen's set-up lets go of a party the player still holds: a leader closes it, a member
+// leaves it and the leader's party goes on.
+TEST_F(PartyLobby, TheMainScreenClosesALeadersPartyAndLeavesAMembersOne) {
+    server.OnRpc(BackendRPCId::RPCIdTimeUnix, [](const TestRpcCall&) { return TestRpcReply::Ok(R"({"time":1798400000123})"); });
+    auto& first = Other("first");
+    Await(nakama->CreateParty(2));
+    ASSERT_TRUE(nakama->currentParty);
+    const std::string own = nakama->currentParty->partyId;
+    EXPECT_EQ(Await(first.nakama->JoinParty(own)), JoinPartyStatus::Ok);
+    ASSERT_TRUE(RunUntil([&] { return realtime.PartyOf(own) && realtime.PartyOf(own)->presences.size() == 2; }));
+    auto& home = driver.OpenScreen<Panel_Main>();
+    Await(home.Setup());
+    EXPECT_FALSE(nakama->currentParty);
+    ASSERT_TRUE(RunUntil([&] { return !realtime.PartyOf(own); }));
+
+    auto& leader = Other("leader");
+    Await(leader.nakama->CreateParty(2));
+    const std::string theirs = leader.nakama->currentParty->partyId;
+    EXPECT_EQ(Await(nakama->JoinParty(theirs)), JoinPartyStatus::Ok);
+    ASSERT_TRUE(RunUntil([&] { return realtime.PartyOf(theirs) && realtime.PartyOf(theirs)->presences.size() == 2; }));
+    auto& again = driver.OpenScreen<Panel_Main>();
+    Await(again.Setup());
+    EXPECT_FALSE(nakama->currentParty);
+    ASSERT_TRUE(RunUntil([&] { return realtime.PartyOf(theirs) && realtime.PartyOf(theirs)->presences.size() == 1; }));
+    EXPECT_TRUE(leader.nakama->currentParty);
 }
 
 }  // namespace

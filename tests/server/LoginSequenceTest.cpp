@@ -28,6 +28,7 @@
 #include "server/Popup_TOS.h"
 #include "tests/framework/ClientTestWorld.h"
 #include "tests/framework/NetworkTestWorld.h"
+#include "tests/support/LoginProcedureOrder.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/TestServerWorld.h"
 #include "tools/testserver/LocalGameServer.h"
@@ -100,10 +101,9 @@ struct LoginTest : ::testing::Test {
     // The login's procedures, up to the main screen's own set-up (which asks for the time first).
     std::vector<std::string> LoginProcedures() {
         auto ids = Procedures();
-        if (ids.size() > kLoginOrderLength) ids.resize(kLoginOrderLength);
+        if (ids.size() > kLoginProcedureOrder.size()) ids.resize(kLoginProcedureOrder.size());
         return ids;
     }
-    static const size_t kLoginOrderLength;
     size_t Logins() { return Local().CallsOf("POST /v2/account/authenticate/device").size(); }
     size_t MetrixSent(const std::string& slug) {
         const auto sent = client.platform.Sent(MetrixStandin::kService, "event");
@@ -135,17 +135,6 @@ struct LoginTest : ::testing::Test {
     Panel_Authenticate::Hooks savedSections = Panel_Authenticate::Sections();
 };
 
-const std::vector<std::string> kLoginOrder{
-    "time_unix", "get_game_config", "ad_config_get", "arena_data_config_get", "level_xp_list_items",
-    "inventory_list_items", "group_config_get", "referral_rewards_config_list_items",
-    "referral_check_invited_players", "lucky_wheel_config_get", "daily_login_reward_config_get",
-    "video_tutorial_reward_config_get", "progression_config_get", "progression_check",
-    "email_get_verification_data_config", "mmr_config_get", "developer_announcement_data_get",
-    "cash_reward_quests_get", "cash_reward_chest_config_get", "cash_reward_phone_number_requests_get",
-};
-const size_t LoginTest::kLoginOrderLength = kLoginOrder.size();
-
-
 TEST_F(LoginTest, TheFirstRunAcceptsTheTermsBeforeItConnectsAndEndsOnTheMainScreen) {
     FirstRun();
     Start();
@@ -163,7 +152,7 @@ TEST_F(LoginTest, TheFirstRunAcceptsTheTermsBeforeItConnectsAndEndsOnTheMainScre
     EXPECT_EQ(Logins(), 0u);
     ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
     EXPECT_EQ(Logins(), 1u);
-    EXPECT_EQ(LoginProcedures(), kLoginOrder);
+    EXPECT_EQ(LoginProcedures(), kLoginProcedureOrder);
     EXPECT_EQ(coordinator->clientState, PemtarClientState::Online);
     EXPECT_TRUE(ServiceLocator::Find<NakamaManager>()->BotIntelligenceData.has_value());
     EXPECT_EQ(MetrixSent("bikef"), 1u);  // first_app_open
@@ -184,7 +173,7 @@ TEST_F(LoginTest, AReturningRunSkipsTheTermsAndTheFirstRunEventsAreSentOnce) {
     ASSERT_TRUE(RunUntil([&] { return coordinator->PanelIsUp<Panel_Authenticate>(); }));
     ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
     EXPECT_EQ(Top<Popup_TOS>(), nullptr);
-    EXPECT_EQ(LoginProcedures(), kLoginOrder);
+    EXPECT_EQ(LoginProcedures(), kLoginProcedureOrder);
     EXPECT_EQ(MetrixSent("bikef"), 1u);
     EXPECT_EQ(MetrixSent("himoz"), 2u);
 }
@@ -290,7 +279,7 @@ TEST_F(LoginTest, ABanCountsDownFromTheServerTimeAndLogsInAgainAtZero) {
     Local().ClearCalls();
     ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }, 10));
     EXPECT_EQ(Top<Popup_AuthorizationAlert>(), nullptr);
-    EXPECT_EQ(LoginProcedures(), kLoginOrder);
+    EXPECT_EQ(LoginProcedures(), kLoginProcedureOrder);
 }
 
 TEST_F(LoginTest, AFailureMidFetchLeavesTheLoginUpWithoutADialog) {
