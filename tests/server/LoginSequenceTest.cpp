@@ -112,6 +112,12 @@ struct LoginTest : ::testing::Test {
 
     bool RunUntil(const std::function<bool()>& done, double seconds = 15) { return client.world.RunFor(seconds, done); }
     bool MainIsUp() { return coordinator && coordinator->PanelIsUp<Panel_Main>(); }
+    // The main screen is up and its set-up has asked the server's clock after the login did, so
+    // a clear of the calls after this keeps none of the screen's own.
+    bool MainAskedTheTime() {
+        const auto ids = Procedures();
+        return MainIsUp() && std::count(ids.begin(), ids.end(), BackendRPCId::RPCIdTimeUnix) >= 2;
+    }
     template <typename T>
     T* Top() {
         if (!coordinator || coordinator->popupList().empty()) return nullptr;
@@ -165,7 +171,7 @@ TEST_F(LoginTest, AReturningRunSkipsTheTermsAndTheFirstRunEventsAreSentOnce) {
     Start();
     ASSERT_TRUE(RunUntil([&] { return Top<Popup_TOS>() != nullptr; }));
     Tap(*Top<Popup_TOS>(), "OkButton");
-    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    ASSERT_TRUE(RunUntil([&] { return MainAskedTheTime(); }));
 
     // The next start of the app: a fresh registry, the same stored settings.
     Local().ClearCalls();
@@ -231,7 +237,7 @@ TEST_F(LoginTest, ASoftUpdateGoesOnAndAForcedOneStopsBeforeTheFetch) {
     AcceptTermsBeforehand();
     Reply(BackendRPCId::RPCIdGetGameConfig, {{"last_bundle_version", 2}, {"minimum_supported_bundle_version", 1}});
     Start();
-    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    ASSERT_TRUE(RunUntil([&] { return MainAskedTheTime(); }));
     ASSERT_TRUE(RunUntil([&] { return Top<Popup_UpdateNotice>() != nullptr; }, 2));
     EXPECT_EQ(Top<Popup_UpdateNotice>()->updateNoticeType, UpdateNoticeType::Soft);
 
@@ -250,7 +256,7 @@ TEST_F(LoginTest, ABanCountsDownFromTheServerTimeAndLogsInAgainAtZero) {
     AcceptTermsBeforehand();
     Reply(BackendRPCId::RPCIdTimeUnix, {{"time", kServerMs}});
     Start();
-    ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
+    ASSERT_TRUE(RunUntil([&] { return MainAskedTheTime(); }));
     const std::string userId = ServiceLocator::Find<NakamaManager>()->NakamaUserId;
     const auto ban = [&](int64_t seconds) {
         Local().World().EditAccount(userId, [&](TestAccount& account) {
