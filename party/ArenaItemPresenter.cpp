@@ -7,10 +7,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/AssetLoader.h"
+#include "framework/ClientCoordinator.h"
 #include "framework/DialogSound.h"
 #include "framework/GameExtensionsText.h"
 #include "framework/GlobalLogger.h"
 #include "framework/ServiceLocator.h"
+#include "framework/TutorialScreens.h"
 #include "party/ShowParts.h"
 
 namespace {
@@ -79,8 +81,10 @@ void ArenaItemPresenter::Setup(ArenaItem arena, std::function<void(const ArenaIt
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([] {
             PlayDialogSound("BUTTON");
-            // The arena tutorial's pages are not drawn yet: the press is heard and logged.
-            GlobalLogger::Log("ArenaItemPresenter :: the arena tutorial is not available yet");
+            auto* coordinator = ClientCoordinator::Instance();
+            if (auto* tutorial = coordinator ? coordinator->OpenPopup<ArenaTutorialDialog>(false) : nullptr) {
+                tutorial->Setup(nullptr);
+            }
         });
     }
     if (auto* button = itemButton.Get()) {

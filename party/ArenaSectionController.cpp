@@ -15,6 +15,7 @@
 #include "framework/ServiceLocator.h"
 #include "framework/ui/KitToggle.h"
 #include "match/MatchmakerData.h"
+#include "party/AnimationArenaSection.h"
 #include "party/ArenaItemPresenter.h"
 #include "party/InviteFriendUnlock.h"
 #include "party/Panel_Party.h"
@@ -36,13 +37,21 @@ std::string ArenaJson(const ArenaItem& arena) {
 
 void ArenaSectionController::OnCreated() { nakamaManager = ServiceLocator::TryFind<NakamaManager>(); }
 
-void ArenaSectionController::OnEnabled() { FireAndForget(Setup()); }
+void ArenaSectionController::OnEnabled() {
+    if (auto* animation = arenaSection.Get()) animation->FirstSizeItem();
+    FireAndForget(Setup());
+}
 
 Task<void> ArenaSectionController::Setup() {
+    auto self = WeakRef(this);
+    if (auto* animation = arenaSection.Get()) {
+        auto entrance = animation->AnimationArenaSections();
+        co_await std::move(entrance);
+        if (!self) co_return;
+    }
     auto nakama = nakamaManager;
     if (!nakama) co_return;
     const auto& arenas = nakama->arenaItemDictionary;
-    auto self = WeakRef(this);
     auto fill = [&](const WeakRef<ArenaItemPresenter>& card, const char* name, bool unlocked) {
         auto* presenter = card.Get();
         auto found = arenas.find(name);

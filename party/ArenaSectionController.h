@@ -9,6 +9,7 @@
 #include "engine/WeakRef.h"
 #include "match/ArenaItem.h"
 
+class AnimationArenaSection;
 class ArenaItemPresenter;
 class KitToggle;
 class NakamaManager;
@@ -22,6 +23,7 @@ public:
     WeakRef<ArenaItemPresenter> normalTwo;
     WeakRef<ArenaItemPresenter> normalFour;
     WeakRef<KitToggle> arenaVoiceChatToggle;
+    WeakRef<AnimationArenaSection> arenaSection;
 
     void OnCreated() override;
     void OnEnabled() override;

@@ -1,5 +1,6 @@
 // The arena section's layout: the three arena cards stacked, the team arena on top, each with its
-// icon, reward lines, fee and tutorial button; the voice switch at the bottom.
+// icon, reward lines, fee and tutorial button; the voice switch at the bottom; the markers of the
+// panels' slide.
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -8,6 +9,7 @@
 #include "framework/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/KitToggle.h"
+#include "party/AnimationArenaSection.h"
 #include "party/ArenaItemPresenter.h"
 #include "party/ArenaSectionController.h"
 
@@ -22,13 +24,19 @@ void RewardLine(Ui parent, const std::string& name, WeakRef<Text>& xp, WeakRef<T
     reward = WeakRef(&line.Child("Reward").Anchor(Ui::kRight).Size(140, 64).Offset(-266, 0).Label("", "Amount", TextAnchor::MiddleRight));
 }
 
-ArenaItemPresenter& Card(Ui parent, const std::string& name, const std::string& icon, const std::string& title) {
+ArenaItemPresenter& Card(Ui parent, AnimationArenaSection& motion, const std::string& name, const std::string& icon,
+                         const std::string& title) {
     Ui card = parent.Child(name).Size(960, 380);
+    motion.cards.push_back(WeakRef(&card.Object()));
     auto& presenter = card.Add<ArenaItemPresenter>();
     card.Frame("panel").raycastTarget = true;  // the whole card takes the press
     presenter.itemButton = WeakRef(&card.Add<Button>());
-    card.Child("ArenaIcon").Anchor(Ui::kRight).Size(250, 250).Offset(-40, 20).Picture(icon);
-    card.Child("Title").Anchor(Ui::kTopRight).Size(600, 80).Offset(-300, -30).Label(title, "Heading", TextAnchor::MiddleRight);
+    Ui arenaIcon = card.Child("ArenaIcon").Anchor(Ui::kRight).Size(250, 250).Offset(-40, 20);
+    arenaIcon.Picture(icon);
+    motion.arenaIcons.push_back(WeakRef(&arenaIcon.Object()));
+    Ui heading = card.Child("Title").Anchor(Ui::kTopRight).Size(600, 80).Offset(-300, -30);
+    heading.Label(title, "Heading", TextAnchor::MiddleRight);
+    motion.textBlocks.push_back(WeakRef(&heading.Object()));
     Ui single = card.Child("SingleLayout").Anchor(Ui::kTopRight).Size(600, 90).Offset(-300, -120);
     RewardLine(single, "First", presenter.singleRewardOneText, presenter.singleRewardTwoText, presenter.singleRewardTwoImage);
     presenter.singleLayout = WeakRef(&single.Object());
@@ -37,10 +45,12 @@ ArenaItemPresenter& Card(Ui parent, const std::string& name, const std::string& 
     Ui second = twice.Child("SecondPlace").Anchor(Ui::kTopRight).Size(600, 70).Offset(0, -80);
     RewardLine(second, "Second", presenter.doubleRewardThreeText, presenter.doubleRewardFourText, presenter.doubleRewardFourImage);
     presenter.doubleLayout = WeakRef(&twice.Object());
-    presenter.feeText = WeakRef(&card.Child("Fee").Anchor(Ui::kBottomRight).Size(600, 70).Offset(-300, 30).Label(
-        "", "BodyMuted", TextAnchor::MiddleRight));
+    Ui fee = card.Child("Fee").Anchor(Ui::kBottomRight).Size(600, 70).Offset(-300, 30);
+    presenter.feeText = WeakRef(&fee.Label("", "BodyMuted", TextAnchor::MiddleRight));
+    motion.textBlocks.push_back(WeakRef(&fee.Object()));
     auto& tutorial = GameButton::BuildIcon(card, "TutorialButton", "UI/Icon_Info", 90);
     Ui(tutorial.GetGameObject()).Anchor(Ui::kTopLeft).Offset(70, -70);
+    motion.tutorialButtons.push_back(WeakRef(&tutorial.GetGameObject()));
     presenter.tutorialButton = tutorial.button;
     Ui locked = card.Child("LockedLook").Stretch();
     locked.Fill("navyDeep", "panel").color.a = 0.55f;
@@ -55,12 +65,25 @@ void ArenaSectionController::BuildTemplate(GameObject& root) {
     Ui ui(root);
     ui.Stretch();
     auto& section = ui.Add<ArenaSectionController>();
+    auto& motion = ui.Add<AnimationArenaSection>();
+    section.arenaSection = WeakRef(&motion);
+    // Each panel's start and final places are markers beside it: the cards come down from a
+    // little above, the voice panel up from below the screen's edge.
+    auto marker = [&](const std::string& name, Vector2 anchor, Vector2 offset) {
+        return WeakRef(&ui.Child(name).Anchor(anchor).Size(1, 1).Offset(offset.x, offset.y).Rect());
+    };
+    motion.arenaPanelStart = marker("ArenaPanelStart", Ui::kTop, {0, 160});
+    motion.arenaPanelFinal = marker("ArenaPanelFinal", Ui::kTop, {0, -40});
+    motion.voicePanelStart = marker("VoicePanelStart", Ui::kBottom, {0, -200});
+    motion.voicePanelFinal = marker("VoicePanelFinal", Ui::kBottom, {0, 120});
     Ui cards = ui.Child("Cards").Anchor(Ui::kTop).Size(960, 1240).Offset(0, -40).Column(30);
-    section.teamFour = WeakRef(&Card(cards, "TeamFour", "ArenaType_TeamFour", "بازی تیمی"));
-    section.normalTwo = WeakRef(&Card(cards, "NormalTwo", "ArenaType_NormalTwo", "دو نفره"));
-    section.normalFour = WeakRef(&Card(cards, "NormalFour", "ArenaType_NormalFour", "چهار نفره"));
+    motion.arenaPanel = WeakRef(&cards.Rect());
+    section.teamFour = WeakRef(&Card(cards, motion, "TeamFour", "ArenaType_TeamFour", "بازی تیمی"));
+    section.normalTwo = WeakRef(&Card(cards, motion, "NormalTwo", "ArenaType_NormalTwo", "دو نفره"));
+    section.normalFour = WeakRef(&Card(cards, motion, "NormalFour", "ArenaType_NormalFour", "چهار نفره"));
     Ui voice = ui.Child("VoicePanel").Anchor(Ui::kBottom).Size(960, 150).Offset(0, 120);
     voice.Frame("row");
+    motion.voicePanel = WeakRef(&voice.Rect());
     voice.Child("Label").Anchor(Ui::kRight).Size(500, 90).Offset(-40, 0).Label("گفتگوی صوتی در بازی", "Heading", TextAnchor::MiddleRight);
     auto& toggle = KitToggle::Build(voice, "ArenaVoiceChatToggle", false);
     Ui(toggle.GetGameObject()).Anchor(Ui::kLeft).Offset(160, 0);

@@ -27,9 +27,23 @@ Button& IconButton(Ui parent, const std::string& name, const std::string& icon, 
     return *button.button.Get();
 }
 
+// A place in the row, as a marker beside the slots.
+WeakRef<RectTransform> Marker(Ui row, const std::string& name, float x) {
+    return WeakRef(&row.Child(name).Anchor(Ui::kCenter).Size(1, 1).Offset(x, 0).Rect());
+}
+
 PartyItemPresenter& BuildSlot(Ui row, int index) {
-    Ui slot = row.Child("Slot" + std::to_string(index)).Size(236, 430);
+    Ui slot = row.Child("Slot" + std::to_string(index)).Anchor(Ui::kCenter).Size(236, 430);
     auto& presenter = slot.Add<PartyItemPresenter>();
+    // The first slot at the right (the Persian reading order): a row of four 256 apart, a row
+    // of two wider apart around the sign; each flies a little past its place and settles.
+    const float four = 384.0f - 256.0f * static_cast<float>(index);
+    const float two = index == 0 ? 220.0f : -220.0f;
+    const std::string at = std::to_string(index);
+    presenter.fourIdleLocationTransform = Marker(row, "FourIdle" + at, four);
+    presenter.fourOutLocationTransform = Marker(row, "FourOut" + at, four * 1.12f);
+    presenter.twoIdleLocationTransform = Marker(row, "TwoIdle" + at, two);
+    presenter.twoOutLocationTransform = Marker(row, "TwoOut" + at, two * 1.25f);
     Ui card = slot.Child("Card").Stretch();
     card.Frame("panel");
     presenter.opponentAvatarSprite = "Cosmetics/Avatar_OpponentBoy";
@@ -104,9 +118,11 @@ void Panel_Party::BuildTemplate(GameObject& root) {
 
     // The row: up to four slots side by side, the sign between the sides below them.
     Ui rowArea = ui.Child("PartyRowArea").Anchor(Ui::kCenter).Size(1040, 480).Offset(0, 260);
-    Ui row = rowArea.Child("Slots").Stretch().Row(20, {}, TextAnchor::MiddleCenter);
+    Ui row = rowArea.Child("Slots").Stretch();
     auto& controller = *screen.partyPlayerController.Get();
     for (int i = 0; i < 4; ++i) controller.partyItemPresenters.push_back(WeakRef(&BuildSlot(row, i)));
+    // The slots fly in from the sign below them.
+    controller.startLocationTransform = WeakRef(&row.Child("SlotsStart").Anchor(Ui::kCenter).Size(1, 1).Offset(0, -290).Rect());
     Ui sign = ui.Child("VsSign").Anchor(Ui::kCenter).Size(150, 150).Offset(0, -30);
     sign.Fill("navyRaised", "pill");
     controller.modeImage = WeakRef(&sign.Child("Mode").Stretch({30, 30, 30, 30}).Picture("UI/Icon_Plus"));

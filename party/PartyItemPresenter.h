@@ -16,6 +16,7 @@ class Button;
 class CosmeticLoader;
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 
 class PartyItemPresenter : public Component {
@@ -41,6 +42,12 @@ public:
     WeakRef<GameObject> entryCostGameObject;
     WeakRef<Text> entryCostText;
     std::string opponentAvatarSprite;
+    // Where the slot overshoots to and rests in a row of four and in a row of two (markers
+    // beside the slot, under the same parent).
+    WeakRef<RectTransform> fourOutLocationTransform;
+    WeakRef<RectTransform> fourIdleLocationTransform;
+    WeakRef<RectTransform> twoOutLocationTransform;
+    WeakRef<RectTransform> twoIdleLocationTransform;
 
     std::optional<PartyModelItem> modelItem;
 

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/AssetLoader.h"
 #include "framework/GlobalLogger.h"
 #include "framework/ServiceLocator.h"
@@ -38,23 +39,54 @@ void PartyPlayerController::Setup(int32_t playerNumber, const NakamaUserData& se
     }
 }
 
+void PartyPlayerController::KillEntrance() {
+    for (auto& tween : entrance) tween.Kill();
+    entrance.clear();
+}
+
 void PartyPlayerController::StartAnimation(PartyState partyState) {
+    KillEntrance();
     auto* sign = vsImageGameObject.Get();
-    auto* finding = findingGameObject.Get();
     if (sign) sign->SetActive(partyState == PartyState::Party);
-    if (finding) finding->SetActive(partyState == PartyState::MatchMaking);
+    if (auto* finding = findingGameObject.Get()) finding->SetActive(partyState == PartyState::MatchMaking);
+    if (!sign) {
+        FlySlotsIn();
+        return;
+    }
+    auto self = WeakRef(this);
+    entrance.push_back(Tween::Scale(*sign, 1.5f, kSignGrowSeconds).OnComplete([self] {
+        if (self) self->FlySlotsIn();
+    }));
+}
+
+void PartyPlayerController::FlySlotsIn() {
+    // The sign and the searching indicator shrink while the slots fly out, then grow back.
+    for (const auto& part : {vsImageGameObject, findingGameObject}) {
+        auto* object = part.Get();
+        if (!object) continue;
+        entrance.push_back(Tween::Scale(*object, 0.8f, ItemsOutgoingTime));
+        entrance.push_back(Tween::Scale(*object, 1.0f, ItemsIngoingTime).SetDelay(ItemsOutgoingTime));
+    }
+    auto* start = startLocationTransform.Get();
+    const bool four = playerNunmber == 4;
     for (int32_t i = 0; i < playerNunmber; ++i) {
         auto* slot = Slot(i);
         if (!slot) continue;
-        auto& object = slot->GetGameObject();
-        object.SetActive(true);
-        // The slots grow in, a little past their size and back.
-        Tween::Scale(object, 1.0f, ItemsOutgoingTime + ItemsIngoingTime);
-    }
-    if (sign) {
-        Tween::Scale(*sign, 1.5f, 0.1).OnComplete([this] {
-            if (auto* s = vsImageGameObject.Get()) Tween::Scale(*s, 1.0f, ItemsOutgoingTime);
-        });
+        slot->GetGameObject().SetActive(true);
+        auto* rect = slot->GetGameObject().GetComponent<RectTransform>();
+        auto* out = (four ? slot->fourOutLocationTransform : slot->twoOutLocationTransform).Get();
+        auto* idle = (four ? slot->fourIdleLocationTransform : slot->twoIdleLocationTransform).Get();
+        if (!rect || !out || !idle) continue;
+        if (start) rect->SetAnchoredPosition(start->AnchoredPosition());
+        const Vector2 rest = idle->AnchoredPosition();
+        const double settle = ItemsIngoingTime;
+        WeakRef<RectTransform> moving(rect);
+        auto self = WeakRef(this);
+        auto arrive = [self, moving, rest, settle] {
+            auto* r = moving.Get();
+            if (self && r) self->entrance.push_back(Tween::AnchoredMove(*r, rest, settle));
+        };
+        entrance.push_back(Tween::AnchoredMove(*rect, out->AnchoredPosition(), ItemsOutgoingTime).OnComplete(arrive));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Tween.h"
 #include "engine/WeakRef.h"
 #include "framework/OrderedDictionary.h"
 #include "match/MatchmakerData.h"
@@ -19,10 +20,12 @@
 #include "sdk/nakama/NakamaRealtimeTypes.h"
 
 class Image;
+class RectTransform;
 
 class PartyPlayerController : public Component {
 public:
     static constexpr const char* kEmptyAvatar = "Avatar_Opponent";
+    static constexpr double kSignGrowSeconds = 0.1;
 
     // Editor-set.
     std::vector<WeakRef<PartyItemPresenter>> partyItemPresenters;
@@ -33,6 +36,7 @@ public:
     WeakRef<Image> modeImage;
     std::string vsModeSprite;
     std::string andModeSprite;
+    WeakRef<RectTransform> startLocationTransform;  // where the slots fly in from
 
     int32_t playerNunmber = 0;
     NakamaUserData selfNakamauserData;
@@ -55,6 +59,11 @@ public:
     void OnMatchMakerMatched();
 
 private:
+    // The second half of the entrance, once the sign has grown.
+    void FlySlotsIn();
+    void KillEntrance();
+
+    std::vector<Tween> entrance;  // the running entrance's tweens, stopped when it starts again
     void Fill(int32_t index, PartyModelItem model);
     [[nodiscard]] PartyModelItem SelfModel(PartyMemberState role, const NakamaUserData& self) const;
     [[nodiscard]] std::string ArenaName() const;

@@ -2,6 +2,8 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "framework/ui/Ui.h"
 #include "party/ArenaSectionController.h"
+#include "party/HorizontalPageScroller.h"
+#include "party/Popup_ArenaTutorial.h"
 #include "party/Popup_KickPartyPlayer.h"
 #include "party/Popup_PartyExit.h"
 #include "party/Popup_PartyInvitation.h"
@@ -56,4 +58,20 @@ PEMTAR_GALLERY_CASE(ArenaSection) {
     auto& stage = driver.Stage();
     Ui(stage).Child("Background").Stretch().Picture("UI/Background_Main", false);
     driver.Catalogue().Instantiate(ArenaSectionController::kTemplateKey, &stage);
+}
+
+// The arena tutorial on its first page, opened from an arena card.
+PEMTAR_GALLERY_CASE(Popup_ArenaTutorial) {
+    driver.RegisterAssetServices();
+    driver.OpenScreen<Panel_Authenticate>();
+    driver.OpenDialog<Popup_ArenaTutorial>().Setup(nullptr);
+}
+
+// The arena tutorial on its last page, where the next button becomes the way out.
+PEMTAR_GALLERY_CASE(Popup_ArenaTutorial_LastPage) {
+    driver.RegisterAssetServices();
+    driver.OpenScreen<Panel_Authenticate>();
+    auto& tutorial = driver.OpenDialog<Popup_ArenaTutorial>();
+    tutorial.Setup(nullptr);
+    tutorial.scroll->SelectPage(tutorial.scroll->pageCount - 1);
 }

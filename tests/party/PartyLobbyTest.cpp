@@ -6,6 +6,8 @@
 // back to the main screen.
 #include <nlohmann/json.hpp>
 
+#include "engine/Application.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
@@ -250,6 +252,112 @@ TEST_F(PartyLobby, TheMainScreenClosesALeadersPartyAndLeavesAMembersOne) {
     EXPECT_FALSE(nakama->currentParty);
     ASSERT_TRUE(RunUntil([&] { return realtime.PartyOf(theirs) && realtime.PartyOf(theirs)->presences.size() == 1; }));
     EXPECT_TRUE(leader.nakama->currentParty);
+}
+
+}  // namespace
+
+namespace {
+
+// The row's entrance: the sign grows past its size, then the seats the arena shows fly from the
+// sign past their places and settle, four apart in a four-seat arena and two around the sign in
+// the arena for teams, while the sign shrinks and grows back.
+TEST_F(PartyLobby, TheSlotsFlyInFromTheSignPastTheirPlacesAndSettle) {
+    struct Case {
+        const char* name;
+        const char* arena;
+        int32_t seats;
+    };
+    for (const Case& c : {Case{"four seats", "4_8_0", 4}, Case{"the arena for teams", "4_8_2", 2}}) {
+        SCOPED_TRACE(c.name);
+        auto& lobby = driver.OpenScreen<Panel_Party>();
+        lobby.Setup(MatchmakerData(DefaultArenaMap().at(c.arena)), PartyMemberState::Locked, PartyState::Party);
+        auto& row = *lobby.partyPlayerController.Get();
+        auto& sign = *row.vsImageGameObject.Get();
+        auto at = [&](int32_t i) { return Slot(lobby, i).GetGameObject().GetComponent<RectTransform>()->AnchoredPosition(); };
+        auto out = [&](int32_t i) {
+            auto& slot = Slot(lobby, i);
+            return (c.seats == 4 ? slot.fourOutLocationTransform : slot.twoOutLocationTransform)->AnchoredPosition();
+        };
+        auto idle = [&](int32_t i) {
+            auto& slot = Slot(lobby, i);
+            return (c.seats == 4 ? slot.fourIdleLocationTransform : slot.twoIdleLocationTransform)->AnchoredPosition();
+        };
+        // The slots wait hidden while the sign grows to one and a half.
+        EXPECT_FALSE(Slot(lobby, 0).GetGameObject().ActiveSelf());
+        ASSERT_TRUE(RunUntil([&] { return Slot(lobby, 0).GetGameObject().ActiveSelf(); }, 100));
+        EXPECT_FLOAT_EQ(sign.LocalScale().x, 1.5f);
+        EXPECT_EQ(at(0), row.startLocationTransform->AnchoredPosition());
+        for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Slot(lobby, i).GetGameObject().ActiveSelf(), i < c.seats);
+        // Past their places first, with the sign at its smallest, then at rest.
+        ASSERT_TRUE(RunUntil([&] { return at(0) == out(0); }, 100));
+        EXPECT_FLOAT_EQ(sign.LocalScale().x, 0.8f);
+        driver.Step(0.2);
+        for (int32_t i = 0; i < c.seats; ++i) EXPECT_EQ(at(i), idle(i));
+        EXPECT_FLOAT_EQ(sign.LocalScale().x, 1.0f);
+        EXPECT_NE(idle(0).x, out(0).x);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Going to the background: a member's lobby leaves the party and goes home, and the leader's
+// party goes on without it; a leader's lobby carries on as it was; a search alone is cancelled.
+struct PartyLobbyPause : PartyLobby {
+    ~PartyLobbyPause() override { Application::Shared().ResetState(); }
+    static void Pause(bool paused) { Application::Shared().NotifyPaused(paused); }
+};
+
+TEST_F(PartyLobbyPause, AMembersPauseLeavesThePartyAndOpensTheMainScreen) {
+    auto& leader = Other("leader");
+    Await(leader.nakama->CreateParty(2));
+    ASSERT_TRUE(leader.nakama->currentParty);
+    const std::string partyId = leader.nakama->currentParty->partyId;
+    nakama->OnAcceptPartyInvite(PartyInviteData(me->userId, partyId, "4_8_2", *leader.nakama->selfNakamaUserData));
+    ASSERT_TRUE(RunUntil([&] {
+        auto [up, lobby] = driver.Coordinator().GetIfPanelIsUp<Panel_Party>(1);
+        return up && lobby && lobby->lastPlayerInListIndex == 1;
+    }));
+    Pause(true);
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Main>(); }));
+    EXPECT_FALSE(driver.Coordinator().PanelIsUp<Panel_Party>());
+    EXPECT_FALSE(nakama->currentParty);
+    // The member left; the party stays open for its leader.
+    ASSERT_TRUE(RunUntil([&] { return leader.left.size() == 1; }));
+    EXPECT_EQ(leader.left[0][0].UserId, me->userId);
+    ASSERT_TRUE(realtime.PartyOf(partyId));
+    EXPECT_EQ(realtime.PartyOf(partyId)->presences.size(), 1u);
+    Pause(false);
+}
+
+TEST_F(PartyLobbyPause, ALeadersLobbyCarriesOnThroughPauseAndResume) {
+    auto& lobby = OpenLobby("4_8_2", PartyMemberState::Leader);
+    lobby.InviteFriends();
+    ASSERT_TRUE(RunUntil([&] { return nakama->currentParty.has_value(); }));
+    auto& member = Other("member");
+    EXPECT_EQ(Await(member.nakama->JoinParty(nakama->currentParty->partyId)), JoinPartyStatus::Ok);
+    ASSERT_TRUE(RunUntil([&] { return lobby.lastPlayerInListIndex == 1; }));
+    for (bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "pause" : "resume");
+        Pause(paused);
+        driver.Step(1);
+        EXPECT_TRUE(driver.Coordinator().PanelIsUp<Panel_Party>());
+        ASSERT_TRUE(nakama->currentParty);
+        EXPECT_EQ(lobby.lastPlayerInListIndex, 1);
+        EXPECT_TRUE(member.left.empty());
+    }
+}
+
+TEST_F(PartyLobbyPause, ASearchAloneIsCancelledOnPause) {
+    auto& alone = OpenLobby("4_8_2", PartyMemberState::Locked);
+    alone.OnStartMatchButton();
+    // The ticket's reply has arrived: a cancel before it has no ticket to withdraw.
+    ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 1 && nakama->matchmakerTicket.has_value(); }));
+    EXPECT_EQ(alone.partyState, PartyState::MatchMaking);
+    Pause(true);
+    ASSERT_TRUE(RunUntil([&] { return alone.partyState == PartyState::Party && realtime.OpenTickets() == 0; }));
+    Pause(false);
 }
 
 }  // namespace
