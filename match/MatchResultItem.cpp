@@ -1,26 +1,27 @@
 #include "match/MatchResultItem.h"
 
 #include "engine/GameObject.h"
+#include "engine/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/DialogSound.h"
+#include "engine/world/ParticleSystem.h"
 #include "framework/CosmeticLoader.h"
+#include "framework/DialogSound.h"
+#include "framework/FriendStatusWidget.h"
 #include "framework/GameExtensionsText.h"
 #include "framework/GlobalLogger.h"
 #include "framework/ServiceLocator.h"
-#include "server/NakamaManager.h"
+#include "framework/ui/EditorFields.h"
 
 namespace {
 
-// The one picture that stands for a cosmetic of a single-picture kind.
-SpriteRef PreviewOf(const BaseCosmeticScriptableObject& data) {
-    if (auto* a = dynamic_cast<const AvatarCosmeticScriptableObject*>(&data)) return a->GetSprite();
-    if (auto* f = dynamic_cast<const FrameCosmeticScriptableObject*>(&data)) return f->GetSprite();
-    if (auto* b = dynamic_cast<const BannerCosmeticScriptableObject*>(&data)) return b->GetSprite();
-    if (auto* l = dynamic_cast<const LogoCosmeticScriptableObject*>(&data)) return l->GetSprite();
-    if (auto* c = dynamic_cast<const ChatCosmeticScriptableObject*>(&data)) return c->GetSprite();
-    return nullptr;
+void SetShown(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+template <typename T>
+void SetShown(const WeakRef<T>& widget, bool shown) {
+    if (auto* component = widget.Get()) component->GetGameObject().SetActive(shown);
 }
 
 }  // namespace
@@ -51,6 +52,22 @@ void MatchWinnerBadgeAnimation::PlayerWinnerParticle() {
     PlayDialogSound("QUICK-MATCH");
 }
 
+void MatchResultItem::OnCreated() {
+#ifndef NDEBUG
+    CheckEditorFields("MatchResultItem", {{"coinParticle", coinParticle.Get() != nullptr},
+                                          {"betAmountText", betAmountText.Get() != nullptr},
+                                          {"nameText", nameText.Get() != nullptr},
+                                          {"avatarImage", avatarImage.Get() != nullptr},
+                                          {"frameImage", frameImage.Get() != nullptr},
+                                          {"winnerCrown", winnerCrown.Get() != nullptr},
+                                          {"preFoundAvatarImage", preFoundAvatarImage.Get() != nullptr},
+                                          {"levelImage", levelImage.Get() != nullptr},
+                                          {"foundImage", foundImage.Get() != nullptr},
+                                          {"levelText", levelText.Get() != nullptr},
+                                          {"playerRankStateAnimation", playerRankStateAnimation.Get() != nullptr}});
+#endif
+}
+
 void MatchResultItem::SetAvatarImage(const std::string& avatarName) {
     StartTask([this, avatarName] { return LoadAvatar(avatarName); }).Forget();
 }
@@ -77,57 +94,77 @@ Task<void> MatchResultItem::LoadFrame(std::string frameName) {
 }
 
 void MatchResultItem::SetupFriendStatus(const std::string& userID) {
-    GlobalLogger::Log("MatchResultItem.SetupFriendStatus " + userID + " Match Result Item");
+    auto* widget = friendUIStatus.Get();
+    if (!widget) return;
+    // The widget's own task: it goes with the widget, which goes with the row.
+    widget->StartTask([widget, userID] { return widget->Setup(userID, {}, kFriendStatusOrigin); }).Forget();
+}
+
+void MatchResultItem::SetupRankState(PlayerRank playerRank, bool isTeam) {
+    if (auto* badge = playerRankStateAnimation.Get()) badge->Setup(playerRank, isTeam);
+}
+
+void MatchResultItem::SetCrown() {
+    if (auto* badge = playerRankStateAnimation.Get()) badge->Play();
+}
+
+void MatchResultItem::SetForStart(bool alreadyHasData) {
+    if (!alreadyHasData) {
+        if (auto* bet = betAmountText.Get()) SetShown(bet->GetGameObject().Parent(), false);
+    }
+    SetShown(levelImage, alreadyHasData);
+    SetShown(levelText, alreadyHasData);
+}
+
+void MatchResultItem::PlayCoins() {
+    if (auto* particles = coinParticle.Get()) {
+        particles->GetGameObject().SetActive(true);
+        particles->Play();
+    }
+}
+
+void MatchResultItem::PlayParticle() {
+    PlayCoins();
+    SetBetToZero();
+}
+
+void MatchResultItem::SetBetToZero() { displayBetAmount("0"); }
+
+// A delayed call bound to the row: it is dropped with the row, and checks the row again when
+// it runs.
+void MatchResultItem::ShowPrizeLater(int64_t prize) {
+    Tween::DelayedCall(this, kPrizeDelaySeconds, [self = WeakRef(this), prize] {
+        if (self) self->displayBetAmount(std::to_string(prize));
+    });
+}
+
+void MatchResultItem::SetRewardEarned(int64_t prize) { ShowPrizeLater(prize); }
+
+void MatchResultItem::PlayWinParticle(int64_t prize) {
+    PlayCoins();
+    ShowPrizeLater(prize);
+}
+
+void MatchResultItem::displayName(const std::string& profileName) {
+    if (auto* text = nameText.Get()) text->text = profileName;
+}
+
+void MatchResultItem::displayBetAmount(const std::string& betAmount) {
+    if (auto* text = betAmountText.Get()) text->text = betAmount;
 }
 
 void MatchResultItem::SetLevelData(int32_t level) {
+    if (auto* image = levelImage.Get()) {
+        image->sprite = nullptr;
+        image->GetGameObject().SetActive(true);
+    }
     if (auto* text = levelText.Get()) {
         text->text = GameExtensions::ToFixFarsi(std::to_string(level));
         text->GetGameObject().SetActive(true);
     }
 }
 
-void MatchResultRewardItem::Setup(const VirtualCurrency& reward) {
-    virtualCurrency = reward;
-    if (auto* i = icon.Get()) i->GetGameObject().SetActive(false);
-    if (auto* a = amount.Get()) a->GetGameObject().SetActive(false);
-    auto assets = ServiceLocator::TryFind<AssetLoader>();
-    const auto show = [this](std::shared_ptr<const Sprite> picture) {
-        if (auto* i = icon.Get()) i->sprite = std::move(picture);
-        if (auto* a = amount.Get()) a->text = GameExtensions::ToFixFarsi(std::to_string(virtualCurrency.Amount));
-    };
-    switch (reward.Type) {
-        case CurrencyType::Coin: show(assets ? assets->GetShopIconSprite(ShopCurrencyTypeEnum::Coin_03) : nullptr); break;
-        case CurrencyType::Gem: show(assets ? assets->GetShopIconSprite(ShopCurrencyTypeEnum::Gem_02) : nullptr); break;
-        case CurrencyType::XP: show(assets ? assets->GetXP() : nullptr); break;
-        case CurrencyType::CRC: GlobalLogger::Log("Reward type is Not Handeled"); break;
-        default:
-            if (reward.Type >= CurrencyType::Avatar && reward.Type <= CurrencyType::Chat) {
-                StartTask([this, name = reward.Name.value_or("")] { return ShowCosmetic(name); }).Forget();
-                return;
-            }
-            return;
-    }
-    if (auto* i = icon.Get()) i->GetGameObject().SetActive(true);
-    if (auto* a = amount.Get()) a->GetGameObject().SetActive(true);
-}
-
-// The cosmetic's own picture in place of a currency icon; one the catalogue lacks stays hidden.
-Task<void> MatchResultRewardItem::ShowCosmetic(std::string name) {
-    auto nakama = ServiceLocator::TryFind<NakamaManager>();
-    auto loader = ServiceLocator::TryFind<CosmeticLoader>();
-    const auto* item = nakama ? nakama->inventoryItemDictionary.Find(name) : nullptr;
-    if (!item || !*item || !loader) {
-        GlobalLogger::LogError("MatchResultRewardItem: no cosmetic \"" + name + "\" in the catalogue");
-        co_return;
-    }
-    auto loading = loader->LoadAndInstantiateType(**item);
-    nakama.reset();
-    auto data = co_await std::move(loading);
-    if (!data) co_return;
-    if (auto* i = icon.Get()) {
-        i->sprite = PreviewOf(*data);
-        i->GetGameObject().SetActive(true);
-    }
-    if (auto* a = amount.Get()) a->GetGameObject().SetActive(true);
+void MatchResultItem::SetFakeFound() {
+    SetShown(foundImage, true);
+    PlayDialogSound("FAKE-FOUND");
 }

@@ -20,6 +20,7 @@
 #include "framework/ServiceLocator.h"
 #include "framework/ui/EditorFields.h"
 #include "match/MatchResultItem.h"
+#include "match/MatchResultRewardItem.h"
 #include "server/NakamaManager.h"
 
 namespace {
@@ -195,7 +196,11 @@ void Panel_MatchResult::FillRow(MatchResultItem& row, const NakamaUserData& prof
     if (auto* name = row.nameText.Get()) name->text = profile.DisplayName.value_or("");
     row.SetAvatarImage(profile.AvatarName.value_or(""));
     row.SetFrameImage(profile.Frame.value_or(""));
-    row.SetLevelData(profile.Level);
+    // The level under the name; the row's own level operation is its animations' (with a plate).
+    if (auto* level = row.levelText.Get()) {
+        level->text = GameExtensions::ToFixFarsi(std::to_string(profile.Level));
+        level->GetGameObject().SetActive(true);
+    }
     if (friendship) row.SetupFriendStatus(profile.UserID.value_or(""));
     if (auto* badge = row.playerRankStateAnimation.Get()) {
         badge->Setup(MatchResultLayout::BadgeRank(Ranking, profile.UserID.value_or("")), team);

@@ -5,11 +5,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/world/ParticleSystem.h"
+#include "framework/CatalogueWidget.h"
+#include "framework/CosmeticPreview.h"
+#include "framework/FriendStatusWidget.h"
 #include "framework/TemplateBuilders.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/Ui.h"
 #include "match/MatchResultItem.h"
+#include "match/MatchResultRewardItem.h"
 #include "match/Panel_MatchResult.h"
 
 namespace {
@@ -23,6 +28,25 @@ std::shared_ptr<const Sprite> SpriteOf(const char* key) {
     return catalogue ? catalogue->LoadSprite(key) : nullptr;
 }
 
+// The row's coin burst of the bet operations, over the bet's amount.
+ParticleSystem& BuildCoinBurst(Ui bet) {
+    Ui burst = bet.Child("CoinParticle").Anchor(Ui::kCenter).Size(10, 10);
+    auto& coins = burst.Add<ParticleSystem>();
+    coins.sprite = SpriteOf("Currency/Coin");
+    coins.playOnAwake = false;
+    coins.loop = false;
+    coins.duration = 0.4f;
+    coins.rateOverTime = 0;
+    coins.bursts = {{0, 14}};
+    coins.startLifetime = {0.5f, 0.8f};
+    coins.startSpeed = {220, 380};
+    coins.startSize = {26, 40};
+    coins.gravityModifier = 40;
+    coins.shapeRadius = 20;
+    burst.Object().SetActive(false);
+    return coins;
+}
+
 MatchResultItem& BuildRow(Ui section, int index) {
     Ui row = section.Child("Player" + std::to_string(index + 1))
                  .Anchor(Ui::kTop)
@@ -32,13 +56,49 @@ MatchResultItem& BuildRow(Ui section, int index) {
     row.Frame(index == 0 ? "tabSelected" : "row");
     auto& item = row.Add<MatchResultItem>();
     Ui avatar = row.Child("Avatar").Anchor(Ui::kRight).Size(140, 140).Offset(-100, 0);
+    // The silhouette that stands in before the player is known, under the avatar.
+    Ui preFound = avatar.Child("PreFoundAvatar").Stretch({12, 12, 12, 12});
+    preFound.Picture("UI/Icon_Person");
+    preFound.Object().SetActive(false);
+    item.preFoundAvatarImage = WeakRef(&preFound.Object());
     item.avatarImage = WeakRef(&avatar.Child("Picture").Stretch({12, 12, 12, 12}).Picture("Cosmetics/Avatar_Default"));
     item.frameImage = WeakRef(&avatar.Child("Frame").Stretch().Picture("Cosmetics/Frame_Default"));
+    Ui found = avatar.Child("Found").Anchor(Ui::kBottomLeft).Size(56, 56).Offset(10, 10);
+    item.foundImage = WeakRef(&found.Picture("UI/Icon_Check"));
+    found.Object().SetActive(false);
+    Ui crown = avatar.Child("WinnerCrown").Anchor(Ui::kTop).Size(80, 80).Offset(0, 30);
+    crown.Picture("UI/Icon_Crown");
+    crown.Object().SetActive(false);
+    item.winnerCrown = WeakRef(&crown.Object());
+
     Ui name = row.Child("Name").Anchor(Ui::kRight).Size(420, 80).Offset(-420, 20);
     item.nameText = WeakRef(&name.Label("", "Heading"));
     Ui level = row.Child("Level").Anchor(Ui::kRight).Size(420, 56).Offset(-420, -36);
-    Text& levelText = level.Label("", "BodyMuted");
+    // The plate behind the level of the row's level operation, left without a picture.
+    Ui plate = level.Child("Plate").Anchor(Ui::kRight).Size(90, 52);
+    Image& plateImage = plate.Fill("shadow", "pill");
+    plate.Object().SetActive(false);
+    item.levelImage = WeakRef(&plateImage);
+    Text& levelText = level.Child("Text").Stretch().Label("", "BodyMuted");
     item.levelText = WeakRef(&levelText);
+
+    // The bet of the row's bet operations, hidden until one of them shows it.
+    Ui bet = row.Child("Bet").Anchor(Ui::kLeft).Size(200, 64).Offset(280, 0);
+    bet.Fill("shadow", "pill");
+    Ui betRow = bet.Child("Row").Stretch({12, 12, 4, 4}).Row("xs", {}, TextAnchor::MiddleCenter);
+    betRow.Child("Icon").Size(48, 48).Picture("Currency/Coin");
+    Text& betText = betRow.Child("Amount").Size(120, 56).Label("0", "Amount", TextAnchor::MiddleCenter);
+    betText.wrap = false;
+    item.betAmountText = WeakRef(&betText);
+    item.coinParticle = WeakRef(&BuildCoinBurst(bet));
+    bet.Object().SetActive(false);
+
+    // Other players' rows offer friendship between the name and the badge; the local row has none.
+    if (index > 0) {
+        Ui friendship = row.Child("FriendStatus").Anchor(Ui::kLeft).Size(96, 96).Offset(225, 0);
+        item.friendUIStatus = WeakRef(InstantiateWidget<FriendStatusWidget>(friendship.Object()));
+    }
+
     Ui badge = row.Child("RankBadge").Anchor(Ui::kLeft).Size(120, 120).Offset(100, 0);
     auto& rank = badge.Add<PlayerRankStateAnimation>();
     rank.image = WeakRef(&badge.Picture("UI/Icon_Crown"));
@@ -133,6 +193,8 @@ void Panel_MatchResult::BuildRewardTemplate(GameObject& root) {
     card.Frame("row");
     auto& item = card.Add<MatchResultRewardItem>();
     item.icon = WeakRef(&card.Child("Icon").Anchor(Ui::kCenter).Size(110, 110).Offset(0, 24).Picture("Currency/Coin"));
+    Ui preview = card.Child("Preview").Anchor(Ui::kCenter).Size(120, 120).Offset(0, 24);
+    item.inventoryContentController = WeakRef(InstantiateWidget<CosmeticPreview>(preview.Object()));
     Text& amount = card.Child("Amount").StretchWidth(60, 0).Offset(0, 20).Label("", "Amount", TextAnchor::MiddleCenter);
     amount.wrap = false;
     item.amount = WeakRef(&amount);

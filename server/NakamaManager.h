@@ -16,7 +16,8 @@
 //   Party ..................... party/NakamaManagerParty*.cpp
 //   Economy ................... economy/
 //   Progression ............... progression/
-//   Friends, chat, presence ... social/ (presence in social/NakamaManagerPresence.cpp)
+//   Friends, chat, presence ... social/ (friends in social/NakamaManagerFriends.cpp, presence in
+//                               social/NakamaManagerPresence.cpp)
 //
 // Coroutines of this object hold it weakly: a reset of the services may drop it while a call
 // is under way, and the call then ends without touching it.
@@ -447,6 +448,18 @@ public:
     static constexpr int kSuggestionsFriendCountMax = 20;
     // Friend entries by user id, kept by the friends feature; profile look-ups answer from it.
     std::map<std::string, Friend> mutualFriendsDictionary;
+    // A friend edge's state as the friends list asks for it; `All` filters nothing.
+    enum class FriendState : int32_t { All = -1, MutualFriend = 0, SentInvitation = 1, ReceivedInvitation = 2, Banned = 3 };
+    // The most mutual friends a player may have; a request beyond it is not sent.
+    static constexpr size_t kMutualFriendsMax = 100;
+    // The first page of the player's friend edges in the server's order, at most `limit`.
+    [[nodiscard]] Task<std::vector<Friend>> GetFriendsList(FriendState state, int32_t limit);
+    // The mutual friends (at most 100), merged into mutualFriendsDictionary: a listed friend's
+    // record is replaced, one missing from the list stays.
+    [[nodiscard]] Task<std::vector<Friend>> GetFriendMutualList();
+    // Asks `userId` to be a friend (accepting their request when they asked first) and refreshes
+    // the mutual friends; false, with a short message and nothing sent, when the list is full.
+    [[nodiscard]] Task<bool> SendFriendRequest(std::string userId);
     void InitializeNotificationEvents();
     void InitializeChatChannelEvents();
     void InitializeStatusEvents();
