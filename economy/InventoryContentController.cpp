@@ -178,7 +178,11 @@ void InventoryContentController::ShowSticker(const std::string& prefab, const st
     stickerCopy = WeakRef(copy);
     const bool animated = origin != InventoryContentOrigin::CosmeticItemPresenter;
     for (auto* animator : copy->GetComponentsInChildren<Animator>(true)) animator->SetEnabled(animated);
-    if (auto images = copy->GetComponentsInChildren<Image>(true); !images.empty()) {
-        images.front()->Rect().SetSize(content->GetComponent<RectTransform>()->SizeDelta());
+    // The pack's sticker is made for a chat bubble: here it fills the group.
+    if (auto* rect = copy->GetComponent<RectTransform>()) {
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition({0, 0});
     }
 }

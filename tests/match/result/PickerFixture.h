@@ -21,6 +21,7 @@ inline InventoryItem& Item(NakamaManager& nakama, const std::string& name, const
     auto item = std::make_shared<InventoryItem>();
     item->ItemName = name;
     item->ItemSet = set;
+    item->ItemType = set == "chat" ? InventoryItemType::Chat : set == "sticker" ? InventoryItemType::Sticker : InventoryItemType::Avatar;
     nakama.inventoryItemDictionary.Set(name, item);
     return *item;
 }

@@ -2,6 +2,7 @@
 // what a tap on each does by wallet, and the close action that gives the board its input back.
 #include <gtest/gtest.h>
 
+#include "economy/InventoryContentController.h"
 #include "economy/Popup_DynamicShopOffer.h"
 #include "economy/Popup_ShopInventoryItem.h"
 #include "engine/ui/Button.h"
@@ -128,11 +129,12 @@ TEST(PickersTest, ALockedEntryLeadsToItsPurchaseByWallet) {
         bool inGame;
         const char* opens;         // the dialog on top afterwards ("" none)
         const char* offeredPack;   // the pack offered, when the offer opens
+        const char* title = "";    // the buy dialog's: the phrase's Persian name
     };
     const std::vector<Case> cases{
-        {"gems: exactly the price", "cosmetic_chat_heart", 0, 50, true, "Popup_ShopInventoryItem", ""},
+        {"gems: exactly the price", "cosmetic_chat_heart", 0, 50, true, "Popup_ShopInventoryItem", "", "دوستت دارم"},
         {"gems: one short, in a game", "cosmetic_chat_heart", 5000, 49, true, "Popup_DynamicShopOffer", "gem_1"},
-        {"coins: enough", "cosmetic_chat_thumb", 300, 0, true, "Popup_ShopInventoryItem", ""},
+        {"coins: enough", "cosmetic_chat_thumb", 300, 0, true, "Popup_ShopInventoryItem", "", "آفرین"},
         {"coins: short, the closest pack above the price", "cosmetic_chat_thumb", 299, 500, true, "Popup_DynamicShopOffer",
          "coin_3"},
         {"free but not owned: no store entry", "cosmetic_chat_clock", 0, 0, true, "Popup_ChooseChat", ""},
@@ -157,6 +159,12 @@ TEST(PickersTest, ALockedEntryLeadsToItsPurchaseByWallet) {
         EXPECT_TRUE(calls.log.empty());
         EXPECT_TRUE(world.console.Contains(std::string("locked , inventoryItem : ") + c.item));
         if (auto* buy = dynamic_cast<Popup_ShopInventoryItem*>(top)) {
+            // The phrase's preview, its Persian name the title.
+            auto* preview = dynamic_cast<InventoryContentController*>(buy->inventoryContentController.Get());
+            ASSERT_NE(preview, nullptr);
+            EXPECT_TRUE(preview->chatContent->ActiveSelf());
+            EXPECT_EQ(preview->origin, InventoryContentOrigin::Popup_ShopInventoryItem);
+            EXPECT_EQ(buy->titleText->text, c.title);
             EXPECT_EQ(buy->inventoryItem, entry.inventoryItem);
             EXPECT_EQ(buy->storeItem, entry.storeItem);
             // A bought cosmetic shows open at once; the dialog stays.

@@ -1,0 +1,26 @@
+// The economy's dialogs as the pickers open them: the buy dialog of a phrase and of a sticker,
+// each with the cosmetic's preview and its Persian name.
+#include "economy/Popup_ShopInventoryItem.h"
+#include "match/Popup_ChooseChat.h"
+#include "tests/gallery/Gallery.h"
+#include "tests/match/result/PickerFixture.h"
+
+namespace {
+
+void OpenBuyDialog(SceneDriver& driver, const std::string& name, CurrencyType currency, int32_t price) {
+    auto nakama = FillPickerCatalogue(driver);
+    auto item = *nakama->inventoryItemDictionary.Find(name);
+    driver.OpenDialog<Popup_ChooseChat>().SetupOnlineGame([](const std::string&) {}, [] {});
+    driver.OpenDialog<Popup_ShopInventoryItem>(true).Setup(item, picker_fixture::Priced(name, currency, price),
+                                                         CosmeticAssetState::Locked, [] {}, {}, {});
+}
+
+}  // namespace
+
+PEMTAR_GALLERY_CASE(Popup_ShopInventoryItem_Chat) {
+    OpenBuyDialog(driver, "cosmetic_chat_heart", CurrencyType::Gem, 50);
+}
+
+PEMTAR_GALLERY_CASE(Popup_ShopInventoryItem_Sticker) {
+    OpenBuyDialog(driver, "cosmetic_sticker_love", CurrencyType::Gem, 80);
+}
