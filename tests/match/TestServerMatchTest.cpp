@@ -344,4 +344,32 @@ TEST_F(BotSeat, ATicketLeftWaitingIsMatchedWithBots) {
     EXPECT_EQ(alice->state->PlayerNumber(), 4);
 }
 
+// Two players searching the team arena a moment apart are seated together, on opposite teams,
+// once the first has waited long enough; bots take the two seats left.
+TEST_F(BotSeat, TicketsWaitingTogetherShareTheirMatchWithBots) {
+    TestServerMatchesOptions options;
+    options.botFillSeconds = 3;
+    TestServerMatches withBots(server, realtime, options);
+    auto alice = Connect("alice");
+    auto bob = Connect("bob");
+    auto first = alice->socket->AddMatchmaker(Ticket("4_8_2", 4));
+    ASSERT_TRUE(RunUntil([&] { return first.IsCompleted(); }));
+    withBots.SetTime(0);
+    auto second = bob->socket->AddMatchmaker(Ticket("4_8_2", 4));
+    ASSERT_TRUE(RunUntil([&] { return second.IsCompleted(); }));
+    withBots.SetTime(1);
+    RunSeconds(0.5);
+    EXPECT_TRUE(alice->matched.empty());
+    withBots.SetTime(3.1);
+    ASSERT_TRUE(RunUntil([&] { return !alice->matched.empty() && !bob->matched.empty(); }));
+    const std::string id = alice->matched[0].matchId;
+    EXPECT_EQ(bob->matched[0].matchId, id);
+    auto view = withBots.Match(id);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->seats.size(), 4u);
+    EXPECT_EQ(view->seats[0].player.userId, alice->userId);
+    EXPECT_EQ(view->seats[1].player.userId, bob->userId);
+    EXPECT_TRUE(view->seats[2].player.bot && view->seats[3].player.bot);
+}
+
 }  // namespace

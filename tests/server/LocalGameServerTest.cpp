@@ -1,5 +1,6 @@
 // The local game server answers the game: the online-services document points at it, a device
-// login gets a starting wallet, and every procedure of the table has a JSON reply.
+// login gets a starting wallet, every procedure of the table has a JSON reply, and two players
+// searching the same arena are matched and play.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,10 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/GameExtensions.h"
+#include "match/ArenaDatas.h"
 #include "sdk/nakama/HttpTransport.h"
 #include "server/BackendRPCId.h"
 #include "server/OnlineServicesConfig.h"
 #include "tests/server/ServerTestFixture.h"
+#include "tests/match/MatchTestWorld.h"
+#include "tests/support/TestServerMatches.h"
 #include "tools/testserver/LocalGameServer.h"
 
 namespace {
@@ -45,10 +49,61 @@ TEST_F(ServerTest, TheLocalGameServerAnswersEveryProcedure) {
         EXPECT_TRUE(reply.is_object());
     }
     EXPECT_GT(Await(nakama->CallRpc(BackendRPCId::RPCIdTimeUnix, std::nullopt)).value("time", int64_t{0}), 0);
+    // Every feature finds an arena by its key and compares its name: the two agree.
+    for (const auto& [key, arena] : ProcessArenaJson(Await(nakama->CallRpc("arena_data_config_get", std::nullopt)).dump())) {
+        EXPECT_EQ(arena.name, key);
+    }
     EXPECT_EQ(Await(nakama->ChangeDisplayName("مهمان")), (StatusTriple{true, 200, ""}));
     Await(nakama->GetCustomAccountData());
     EXPECT_TRUE(nakama->IsChangeDisplayNameFreeUsed);
     EXPECT_EQ(Await(nakama->GetSelfNakamaUserData())->DisplayName, "مهمان");
+}
+
+// Two games on one machine: each searches the arena of two, both are put in one match, and the
+// server runs it on its own clock to the end.
+TEST_F(ServerTest, TwoPlayersSearchingOneArenaOnTheLocalServerAreMatchedAndPlay) {
+    LocalGameServerOptions options;
+    options.port = 0;
+    options.fixtures = Fixtures();
+    LocalGameServer local(options);
+    const auto arenas = DefaultArenaMap();
+    std::vector<std::unique_ptr<MatchTestClient>> players;
+    for (const char* name : {"a", "b"}) {
+        players.push_back(ConnectMatchClient(loop, local.Server(), local.Realtime(), arenas, name, 100));
+        MatchTestClient* player = players.back().get();
+        player->socket->onMatchData.Add([player](const MatchData& data) {
+            player->Read(data);
+            if (player->OwnTurnOpened()) (void)player->SendHintLine();
+        });
+    }
+    MatchmakerRequest request;
+    request.minCount = request.maxCount = 2;
+    request.query = "+properties.gameplayVersion:1 +properties.arenaName:2_8_0";
+    request.stringProperties = {{"gameplayVersion", "1"}, {"arenaName", "2_8_0"}};
+    for (auto& player : players) {
+        auto ticket = player->socket->AddMatchmaker(request);
+        ASSERT_TRUE(RunUntil([&] { return ticket.IsCompleted(); }));
+        ASSERT_TRUE(ticket.GetResult().ok());
+    }
+    // The matchmaker runs on the server's clock, a tick every tenth of a second.
+    ASSERT_TRUE(RunUntil([&] { return !players[0]->matched.empty() && !players[1]->matched.empty(); }));
+    const std::string matchId = players[0]->matched[0].matchId;
+    ASSERT_FALSE(matchId.empty());
+    EXPECT_EQ(players[1]->matched[0].matchId, matchId);
+    for (auto& player : players) {
+        player->matchId = matchId;
+        auto join = player->socket->JoinMatch(matchId);
+        ASSERT_TRUE(RunUntil([&] { return join.IsCompleted(); }));
+        ASSERT_TRUE(join.GetResult().ok());
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        return players[0]->Last(MatchOpCodes::OpCode_Server_FinishGame) && players[1]->Last(MatchOpCodes::OpCode_Server_FinishGame);
+    }));
+    auto view = local.Matches().Match(matchId);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->linesDrawn, 144);
+    EXPECT_EQ(players[0]->state->Boxes(), players[1]->state->Boxes());
+    for (auto& player : players) player->socket.reset();
 }
 
 }  // namespace

@@ -271,76 +271,92 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         return matchId;
     }
 
+    // The arena a ticket searches; null for one the server does not run.
+    const ArenaItem* ArenaOf(const TestMatchmakerTicket& ticket) const {
+        auto name = ticket.request.stringProperties.find("arenaName");
+        auto arena = name == ticket.request.stringProperties.end() ? arenas.end() : arenas.find(name->second);
+        return arena == arenas.end() ? nullptr : &arena->second;
+    }
+
+    // Ticket `i` with the unused tickets after it that fit it and each other, oldest first,
+    // until the arena's seats are taken; `count` is the players the group holds.
+    std::vector<size_t> Gather(const std::vector<TestMatchmakerTicket>& tickets, const std::vector<bool>& used, size_t i,
+                               size_t seats, size_t& count) const {
+        const auto& first = tickets[i];
+        std::vector<size_t> group{i};
+        count = first.holders.size();
+        for (size_t j = i + 1; j < tickets.size() && count < seats; ++j) {
+            if (used[j] || count + tickets[j].holders.size() > seats) continue;
+            bool fits = tickets[j].request.maxCount == first.request.maxCount;
+            for (size_t k : group) fits = fits && Satisfies(tickets[k], tickets[j]) && Satisfies(tickets[j], tickets[k]);
+            if (!fits) continue;
+            group.push_back(j);
+            count += tickets[j].holders.size();
+        }
+        return group;
+    }
+
+    // The match of a group, its players seated in ticket order (in the arena for teams a party
+    // of two sits on seats one and three, as team-mates) and bots on the seats left; the
+    // group's tickets are matched to it.
+    bool Seat(const ArenaItem& arena, const std::vector<TestMatchmakerTicket>& tickets, const std::vector<size_t>& group,
+              int32_t bots) {
+        std::vector<std::string> userIds;
+        std::vector<std::string> ticketIds;
+        std::vector<std::string> pair;
+        std::vector<std::string> rest;
+        for (size_t k : group) {
+            ticketIds.push_back(tickets[k].ticket);
+            auto& into = arena.arenaType == ArenaTypeEnum::Team && tickets[k].holders.size() == 2 && pair.empty() ? pair : rest;
+            for (const auto& holder : tickets[k].holders) into.push_back(holder.userId);
+        }
+        if (pair.size() == 2 && rest.size() == 2) {
+            userIds = {pair[0], rest[0], pair[1], rest[1]};
+        } else {
+            userIds = pair;
+            userIds.insert(userIds.end(), rest.begin(), rest.end());
+        }
+        std::string matchId = Create(arena, userIds, bots);
+        if (matchId.empty()) return false;
+        realtime.MatchTickets(ticketIds, matchId);
+        return true;
+    }
+
     // Groups compatible tickets, oldest first: every ticket's query must be met by the others'
     // properties, and the group must hold exactly the arena's seats.
     void Matchmake() {
         auto tickets = realtime.Tickets();
         std::vector<bool> used(tickets.size(), false);
         for (size_t i = 0; i < tickets.size(); ++i) {
-            if (used[i]) continue;
-            const auto& first = tickets[i];
-            auto arena = arenas.find(first.request.stringProperties.count("arenaName")
-                                         ? first.request.stringProperties.at("arenaName")
-                                         : std::string());
-            if (arena == arenas.end()) continue;
-            const auto seats = static_cast<size_t>(first.request.maxCount);
-            std::vector<size_t> group{i};
-            size_t count = first.holders.size();
-            for (size_t j = i + 1; j < tickets.size() && count < seats; ++j) {
-                if (used[j] || count + tickets[j].holders.size() > seats) continue;
-                bool fits = tickets[j].request.maxCount == first.request.maxCount;
-                for (size_t k : group) fits = fits && Satisfies(tickets[k], tickets[j]) && Satisfies(tickets[j], tickets[k]);
-                if (!fits) continue;
-                group.push_back(j);
-                count += tickets[j].holders.size();
-            }
-            if (count != seats || static_cast<int32_t>(seats) != arena->second.playerCount) continue;
-            std::vector<std::string> userIds;
-            std::vector<std::string> ticketIds;
-            // In the arena for teams a party of two sits on seats one and three, as team-mates.
-            std::vector<std::string> pair;
-            std::vector<std::string> rest;
-            for (size_t k : group) {
-                ticketIds.push_back(tickets[k].ticket);
-                auto& into = arena->second.arenaType == ArenaTypeEnum::Team && tickets[k].holders.size() == 2 &&
-                                     pair.empty()
-                                 ? pair
-                                 : rest;
-                for (const auto& holder : tickets[k].holders) into.push_back(holder.userId);
-            }
-            if (pair.size() == 2 && rest.size() == 2) {
-                userIds = {pair[0], rest[0], pair[1], rest[1]};
-            } else {
-                userIds = pair;
-                userIds.insert(userIds.end(), rest.begin(), rest.end());
-            }
-            std::string matchId = Create(arena->second, userIds);
-            if (matchId.empty()) continue;
-            realtime.MatchTickets(ticketIds, matchId);
+            const ArenaItem* arena = used[i] ? nullptr : ArenaOf(tickets[i]);
+            if (!arena) continue;
+            const auto seats = static_cast<size_t>(tickets[i].request.maxCount);
+            size_t count = 0;
+            const auto group = Gather(tickets, used, i, seats, count);
+            if (count != seats || static_cast<int32_t>(seats) != arena->playerCount) continue;
+            if (!Seat(*arena, tickets, group, 0)) continue;
             for (size_t k : group) used[k] = true;
         }
         if (options.botFillSeconds < 0) return;
-        // Tickets left waiting long enough get bots for the seats nobody came for.
+        // A ticket left waiting long enough is seated with the other tickets that fit it, and
+        // bots take the seats nobody came for: players searching one arena at about the same
+        // time still play each other.
         double seconds = 0;
         {
             std::lock_guard lock(mutex);
             seconds = now;
         }
         std::set<std::string> open;
+        for (const auto& ticket : tickets) open.insert(ticket.ticket);
         for (size_t i = 0; i < tickets.size(); ++i) {
-            const auto& ticket = tickets[i];
-            open.insert(ticket.ticket);
-            auto [seen, fresh] = ticketSeen.try_emplace(ticket.ticket, seconds);
+            auto [seen, fresh] = ticketSeen.try_emplace(tickets[i].ticket, seconds);
             if (fresh || used[i] || seconds - seen->second < options.botFillSeconds) continue;
-            auto arena = arenas.find(ticket.request.stringProperties.count("arenaName")
-                                         ? ticket.request.stringProperties.at("arenaName")
-                                         : std::string());
-            const auto humans = static_cast<int32_t>(ticket.holders.size());
-            if (arena == arenas.end() || humans >= arena->second.playerCount) continue;
-            std::vector<std::string> userIds;
-            for (const auto& holder : ticket.holders) userIds.push_back(holder.userId);
-            std::string matchId = Create(arena->second, userIds, arena->second.playerCount - humans);
-            if (!matchId.empty()) realtime.MatchTickets({ticket.ticket}, matchId);
+            const ArenaItem* arena = ArenaOf(tickets[i]);
+            if (!arena || static_cast<int32_t>(tickets[i].holders.size()) >= arena->playerCount) continue;
+            size_t count = 0;
+            const auto group = Gather(tickets, used, i, static_cast<size_t>(arena->playerCount), count);
+            if (!Seat(*arena, tickets, group, arena->playerCount - static_cast<int32_t>(count))) continue;
+            for (size_t k : group) used[k] = true;
         }
         std::erase_if(ticketSeen, [&](const auto& entry) { return !open.count(entry.first); });
     }

@@ -29,8 +29,9 @@ struct TestServerMatchesOptions {
     bool matchmaker = true;  // group tickets on every tick
     TestMatchSettings defaults;  // turn length, hearts, prices; the arena is filled per match
     std::string mmrConfigJson = R"({"arenas":{}})";  // no arena rated
-    // A ticket that has waited this long for others is matched with bot seats (below 0: never),
-    // so one player alone can play on the local server.
+    // A ticket that has waited this long for others is matched with the waiting tickets that fit
+    // it and bots on the seats left (below 0: never), so one player alone, or two players in an
+    // arena of four, can play on the local server.
     double botFillSeconds = -1;
 };
 

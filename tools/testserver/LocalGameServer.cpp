@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "match/ArenaDatas.h"
 #include "server/BackendRPCId.h"
 #include "server/NakamaManager.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/TestServerCodeService.h"
+#include "tests/support/TestServerMatches.h"
 #include "tests/support/TestServerRealtime.h"
 #include "tests/support/TestServerRoutes.h"
 #include "tests/support/TestServerWorld.h"
@@ -129,9 +131,22 @@ LocalGameServer::LocalGameServer(const LocalGameServerOptions& options) {
         });
         return TestRpcReply::Ok(json{{"status", true}}.dump());
     });
+
+    // Online play in the arenas the game is told of: tickets of one arena are grouped and the
+    // match runs on the server's own clock, so two games on this machine can play each other.
+    TestServerMatchesOptions play;
+    for (const auto& [name, arena] : ProcessArenaJson(procedures.at("arena_data_config_get").dump())) {
+        play.arenas.push_back(arena);
+    }
+    play.realTime = true;
+    // Players who searched the same arena within these seconds of each other share a match,
+    // bots on the seats nobody came for.
+    play.botFillSeconds = 10;
+    matches = std::make_unique<TestServerMatches>(*server, *realtime, std::move(play));
 }
 
 LocalGameServer::~LocalGameServer() {
+    matches.reset();
     realtime.reset();
     server.reset();
     codes.reset();
@@ -142,3 +157,5 @@ TestServer& LocalGameServer::Server() { return *server; }
 TestServerRealtime& LocalGameServer::Realtime() { return *realtime; }
 
 TestCodeService& LocalGameServer::CodeService() { return *codes; }
+
+TestServerMatches& LocalGameServer::Matches() { return *matches; }

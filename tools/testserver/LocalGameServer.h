@@ -1,7 +1,10 @@
 #pragma once
 // The test server set up as a game server to play against: fixed port, the online-services
 // document, every procedure of the game answered from fixture files, new accounts that start
-// with a level and a wallet, and the account web service of e-mail one-time codes. Used by pemtar-testserver and by its own tests.
+// with a level and a wallet, the account web service of e-mail one-time codes, and online
+// matches on the real clock (the matchmaker groups the tickets of the fixture's arenas, seats
+// bots where players searching together leave seats after 10 seconds, and the server runs each
+// match). Used by pemtar-testserver and by its own tests.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,6 +12,7 @@
 
 class TestCodeService;
 class TestServer;
+class TestServerMatches;
 class TestServerRealtime;
 
 struct LocalGameServerOptions {
@@ -30,9 +34,11 @@ public:
     // The account web service of e-mail one-time codes, on the same address; the e-mail
     // configuration procedure points at it.
     [[nodiscard]] TestCodeService& CodeService();
+    [[nodiscard]] TestServerMatches& Matches();
 
 private:
     std::unique_ptr<TestServer> server;
     std::unique_ptr<TestServerRealtime> realtime;
     std::unique_ptr<TestCodeService> codes;
+    std::unique_ptr<TestServerMatches> matches;
 };
