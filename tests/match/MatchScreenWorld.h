@@ -1,8 +1,8 @@
 #pragma once
 // The real online match screen against the test server, headless on the virtual clock: the
-// scene with the client's templates, the services the screen finds, and the game-server facade
-// holding a connected socket of its own player. A scripted match (a match with no handler, the
-// test speaking for the server) or one of the test server's played matches feeds the screen.
+// scene with the client's templates and one player's client (MatchScreenPlayer) beside the test
+// server. A scripted match (a match with no handler, the test speaking for the server) or one
+// of the test server's played matches feeds the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,53 +21,21 @@
 #include "match/Panel_MatchResult.h"
 #include "match/Panel_OnlineGame.h"
 #include "server/DeploymentSettings.h"
-#include "tests/match/MatchScreenServices.h"
+#include "tests/match/MatchScreenPlayer.h"
 #include "tests/match/MatchTestWorld.h"
 #include "tests/support/SceneDriver.h"
 
-class MatchScreenRig {
+class MatchScreenRig : public MatchScreenPlayer {
 public:
-    explicit MatchScreenRig(SceneDriver& sceneDriver) : driver(sceneDriver) {
-        // A login the screen leads to goes where nothing listens, never to a server elsewhere.
-        auto& deployment = DeploymentSettings::Shared();
-        deployment.onlineServicesBaseUrl = "http://127.0.0.1:9/";
-        deployment.gameServerHost = "127.0.0.1";
-        deployment.gameServerPort = 9;
-        nakama = RegisterMatchScreenServices(driver.Catalogue());
+    explicit MatchScreenRig(SceneDriver& sceneDriver) : MatchScreenPlayer(sceneDriver) {
         sync = driver.Loop().AddHook(LoopPhase::EndOfFrame, [this] {
             matches.SetTime(driver.Loop().Time());
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         });
-        me = ConnectMatchClient(driver.Loop(), server, realtime, arenas, "me", 100);
-        MatchTestClient* raw = me.get();
-        me->socket->onMatchData.Add([raw](const MatchData& data) {
-            raw->received.push_back(ReadMatchMessage(data.opCode, data.data, raw->state->Players()));
-            raw->state->Apply(raw->received.back());
-        });
-        nakama->socket = std::shared_ptr<NakamaSocket>(std::move(me->socket));
-        nakama->IsConnected = true;
-        nakama->NakamaUserId = me->userId;
-        nakama->NakamaUsername = "me";
-        nakama->arenaItemDictionary = arenas;
-        nakama->Wallet->Gems = 100;
-        nakama->Wallet->Coins = 500;
-        nakama->selfNakamaUserData = std::make_shared<NakamaUserData>(me->userId, "me", "آرش", "cosmetic_avatar_default", 7);
-        nakama->InitializeMatchEvents();
-        // The facade's own closed-socket handling, as its connection subscribes it.
-        std::weak_ptr<NakamaManager> weak = nakama;
-        closed = nakama->socket->onClosed.Subscribe([weak](const NakamaSocketClosed&) {
-            if (auto n = weak.lock()) n->SocketClosed();
-        });
-        driver.Coordinator().SwitchClientState(PemtarClientState::Online);
-        config = driver.Catalogue()
-                     .LoadDataAsync<PemtarPresenterConfigScriptableObject>("PemtarPresenterConfigScriptableObject_8x8")
-                     .WaitForCompletion();
+        Hold(ConnectMatchClient(driver.Loop(), server, realtime, arenas, "me", 100), arenas, "آرش");
     }
-    // Quietly: the socket goes without its closed handling, so what the screen shows stays.
-    ~MatchScreenRig() {
-        closed = EventSubscription();
-        nakama->Shutdown();
-    }
+    // Before the server goes.
+    ~MatchScreenRig() { Shutdown(); }
     MatchScreenRig(const MatchScreenRig&) = delete;
     MatchScreenRig& operator=(const MatchScreenRig&) = delete;
 
@@ -137,23 +105,9 @@ public:
         if (!driver.Loop().RunUntil([&] { return join.IsCompleted(); }, 1000000)) return false;
         return join.GetResult().ok();
     }
-    [[nodiscard]] bool ResultIsUp() { return driver.Coordinator().PanelIsUp<Panel_MatchResult>(); }
-    [[nodiscard]] bool ScreenIsUp() { return driver.Coordinator().PanelIsUp<Panel_OnlineGame>(); }
-
     // Opens the screen and joins the match (the lobby's road when opponents are given).
     Panel_OnlineGame& Open(std::vector<NakamaUserData> opponents = {}) {
-        screen = driver.Coordinator().OpenPanel<Panel_OnlineGame>();
-        EXPECT_TRUE(screen);
-        Task<void> setup;
-        if (opponents.empty()) {
-            setup = screen->Setup(config, matchId);
-        } else {
-            setup = screen->SetupWaitGameGetReady(config, matchId, std::move(opponents), *nakama->selfNakamaUserData,
-                                                  MatchmakerData(arenas.at("2_8_0")));
-        }
-        EXPECT_TRUE(driver.Loop().RunUntil([&] { return setup.IsCompleted(); }, 200000));
-        setup.GetResult();
-        return *screen;
+        return OpenScreen(matchId, std::move(opponents), arenas.at("2_8_0"));
     }
 
     // The greeting, the seats and the start of a scripted match, the screen's player in `seat`.
@@ -199,21 +153,15 @@ public:
         FeedRecord(MatchOpCodes::OpCode_Server_WaitForSelect, wait);
     }
 
-    SceneDriver& driver;
     TestServer server;
     TestServerRealtime realtime{server};
     TestServerMatches matches{server, realtime};
     std::map<std::string, ArenaItem> arenas = DefaultArenaMap();
-    std::shared_ptr<NakamaManager> nakama;
-    std::unique_ptr<MatchTestClient> me;
-    std::shared_ptr<const PemtarPresenterConfigScriptableObject> config;
     std::string matchId;
     std::map<PlayerID, std::string> seats;
-    Panel_OnlineGame* screen = nullptr;
     std::mutex sentMutex;
     std::vector<MatchData> sent;
     LoopHook sync;
-    EventSubscription closed;
 };
 
 // The fixture's own scene, made before the rig that uses it.

@@ -50,6 +50,31 @@ struct MatchTestClient {
         (void)socket->SendMatchData(matchId, ToNumber(code), MatchMessageCodec::Encode(record));
     }
     void SendEmpty(MatchOpCodes code) { (void)socket->SendMatchData(matchId, ToNumber(code), {}); }
+    // Keeps the match state from a received message.
+    void Read(const MatchData& data) {
+        received.push_back(ReadMatchMessage(data.opCode, data.data, state->Players()));
+        state->Apply(received.back());
+    }
+    // Sends the hint engine's line as the own move on the board as it stands; false when there
+    // is no free line.
+    bool SendHintLine() {
+        HintProcessor hints;
+        if (!hints.SetData(state->HorizontalLines(), state->VerticalLines())) return false;
+        const LineModel line = hints.GetHint();
+        WaitForSelectFinishedMessage move;
+        move.player_id = state->SelfPlayerID();
+        move.x = line.x;
+        move.y = line.y;
+        move.horizontal = line.horizontal;
+        Send(MatchOpCodes::OpCode_Client_WaitForSelectFinished, move);
+        ++movesSent;
+        return true;
+    }
+    // Whether the last message opened the own turn.
+    [[nodiscard]] bool OwnTurnOpened() const {
+        return state->SelfPlayerID() != PlayerID::Player_Unspecified && state->Waiting() == state->SelfPlayerID() &&
+               !received.empty() && received.back().opCode == MatchOpCodes::OpCode_Server_WaitForSelect;
+    }
 };
 
 // The test server's arenas by name, as the client's arena cache holds them.
@@ -59,24 +84,19 @@ inline std::map<std::string, ArenaItem> DefaultArenaMap() {
     return map;
 }
 
-// A new account on the test server with a connected socket of its own, its match state kept
-// from what it receives once a caller reads its messages; matchmaker results are recorded.
-inline std::unique_ptr<MatchTestClient> ConnectMatchClient(MainLoop& loop, TestServer& server,
-                                                           TestServerRealtime& realtime,
-                                                           const std::map<std::string, ArenaItem>& arenas,
-                                                           const std::string& username, int32_t gems) {
+// A player with a socket of its own connected to the server on 127.0.0.1:`port` with its
+// session; its match state is kept from what it receives once a caller reads its messages, and
+// matchmaker results are recorded.
+inline std::unique_ptr<MatchTestClient> ConnectMatchSocket(MainLoop& loop, uint16_t port, const std::string& userId,
+                                                           const std::string& username, NakamaSession session,
+                                                           const std::map<std::string, ArenaItem>& arenas) {
     auto client = std::make_unique<MatchTestClient>();
-    TestAccount account;
-    account.username = username;
-    account.displayName = username;
-    account.wallet = R"({"coins":500,"gems":)" + std::to_string(gems) + "}";
-    client->userId = server.World().AddAccount(account);
+    client->userId = userId;
     client->username = username;
-    auto tokens = server.IssueTokens(client->userId);
-    client->session = NakamaSession::Restore(tokens.token, tokens.refreshToken).value;
+    client->session = std::move(session);
     NakamaConnectionSettings settings;
     settings.host = "127.0.0.1";
-    settings.port = server.Port();
+    settings.port = port;
     // The loop's clock is virtual and races ahead of the server thread: no time limits
     // measured on it.
     settings.timeoutSeconds = 1e6;
@@ -90,7 +110,29 @@ inline std::unique_ptr<MatchTestClient> ConnectMatchClient(MainLoop& loop, TestS
     auto connect = client->socket->Connect(client->session);
     EXPECT_TRUE(loop.RunUntil([&] { return connect.IsCompleted(); }, 100000));
     EXPECT_TRUE(connect.GetResult().ok());
-    EXPECT_TRUE(loop.RunUntil([&] { return realtime.PresenceOf(raw->userId).has_value(); }, 100000));
+    return client;
+}
+
+// A new account on the test server, with a starting wallet.
+inline std::string AddMatchAccount(TestServer& server, const std::string& username, int32_t gems) {
+    TestAccount account;
+    account.username = username;
+    account.displayName = username;
+    account.wallet = R"({"coins":500,"gems":)" + std::to_string(gems) + "}";
+    return server.World().AddAccount(account);
+}
+
+// A new account on the test server with a connected socket of its own, once the server knows
+// its presence.
+inline std::unique_ptr<MatchTestClient> ConnectMatchClient(MainLoop& loop, TestServer& server,
+                                                           TestServerRealtime& realtime,
+                                                           const std::map<std::string, ArenaItem>& arenas,
+                                                           const std::string& username, int32_t gems) {
+    const std::string userId = AddMatchAccount(server, username, gems);
+    auto tokens = server.IssueTokens(userId);
+    auto client = ConnectMatchSocket(loop, server.Port(), userId, username,
+                                     NakamaSession::Restore(tokens.token, tokens.refreshToken).value, arenas);
+    EXPECT_TRUE(loop.RunUntil([&] { return realtime.PresenceOf(userId).has_value(); }, 100000));
     return client;
 }
 
@@ -114,8 +156,7 @@ struct MatchTestWorld : ::testing::Test {
     }
 
     void OnData(MatchTestClient& client, const MatchData& data) {
-        client.received.push_back(ReadMatchMessage(data.opCode, data.data, client.state->Players()));
-        client.state->Apply(client.received.back());
+        client.Read(data);
         PlayIfWaiting(client);
     }
 
@@ -125,16 +166,7 @@ struct MatchTestWorld : ::testing::Test {
             client.state->SelfPlayerID() == PlayerID::Player_Unspecified) {
             return;
         }
-        HintProcessor hints;
-        if (!hints.SetData(client.state->HorizontalLines(), client.state->VerticalLines())) return;
-        LineModel line = hints.GetHint();
-        WaitForSelectFinishedMessage move;
-        move.player_id = client.state->SelfPlayerID();
-        move.x = line.x;
-        move.y = line.y;
-        move.horizontal = line.horizontal;
-        client.Send(MatchOpCodes::OpCode_Client_WaitForSelectFinished, move);
-        ++client.movesSent;
+        (void)client.SendHintLine();
     }
 
     bool Join(MatchTestClient& client, const std::string& matchId) {
