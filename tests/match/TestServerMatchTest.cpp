@@ -25,7 +25,11 @@ struct TwoPlayers : MatchTestWorld {
         EXPECT_EQ(bob->matched[0].matchId, id);
         ASSERT_TRUE(Join(*alice, id));
         ASSERT_TRUE(Join(*bob, id));
-        ASSERT_TRUE(RunUntil([&] { return alice->state->Started() && bob->state->Started(); }));
+        // The start and the first turn are sent together but may come in two reads.
+        ASSERT_TRUE(RunUntil([&] {
+            return alice->state->Started() && bob->state->Started() && alice->Last(MatchOpCodes::OpCode_Server_WaitForSelect) &&
+                   bob->Last(MatchOpCodes::OpCode_Server_WaitForSelect);
+        }));
     }
     std::unique_ptr<MatchTestClient> alice;
     std::unique_ptr<MatchTestClient> bob;
