@@ -19,6 +19,7 @@
 #include "framework/GlobalLogger.h"
 #include "framework/NotificationManager.h"
 #include "framework/SentryManager.h"
+#include "groups/GroupsTemplates.h"
 #include "match/MatchTemplates.h"
 #include "match/Panel_OnlineGame.h"
 #include "party/PartyTemplates.h"
@@ -136,6 +137,7 @@ void RegisterScreenTemplates(AssetCatalogue& catalogue) {
     RegisterEconomyTemplates(catalogue);
     RegisterProgressionTemplates(catalogue);
     RegisterSocialTemplates(catalogue);
+    RegisterGroupsTemplates(catalogue);
 }
 
 ClientCoordinator& BuildClient(Scene& scene, AssetCatalogue& catalogue) {

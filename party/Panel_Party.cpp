@@ -73,7 +73,10 @@ void Panel_Party::ShowFor(const WeakRef<GameObject>& object, double seconds) {
 
 void Panel_Party::Setup(MatchmakerData matchmakerData, PartyMemberState memberState, PartyState state) {
     auto nakama = nakamaManager;
-    if (nakama) FireAndForget(nakama->UpdateSelfStatus(FriendStatus::Matchmaking));
+    if (nakama) {
+        nakama->ResetPartyInviteToGroupMessage();
+        FireAndForget(nakama->UpdateSelfStatus(FriendStatus::Matchmaking));
+    }
     matchMakerData = std::move(matchmakerData);
     partyMemberState = memberState;
     partyState = state;
@@ -322,8 +325,7 @@ Task<void> Panel_Party::InviteFriendsAsync() {
     auto* coordinator = ClientCoordinator::Instance();
     auto* dialog = coordinator ? coordinator->OpenPopup<Popup_PartyInvitation>() : nullptr;
     if (!dialog) co_return;
-    // Posting into the group chat comes with groups; the dialog hides its button until then.
-    dialog->Setup(matchMakerData, [] { GlobalLogger::Log("InviteToGroup: no group chat yet"); });
+    dialog->Setup(matchMakerData, [self] { if (self) self->SendInviteToGroup(); });
 }
 
 void Panel_Party::KickPlayer(const std::string& userId) {
@@ -340,9 +342,28 @@ void Panel_Party::KickPlayer(const std::string& userId) {
 void Panel_Party::SwitchPartyStatus(PartyStatusEnum status) {
     if (status == partyStatusEnum) return;
     partyStatusEnum = status;
-    // The party's invitation in the group chat follows its status once group chat exists; the
-    // lobby keeps the status for it.
     GlobalLogger::Log("SwitchPartyStatus " + std::to_string(static_cast<int32_t>(status)));
+    auto nakama = nakamaManager;
+    // Rewrites only an invitation this player posted in the group chat.
+    if (nakama && nakama->currentParty) {
+        FireAndForget(LoggedGroupCall(nakama, nakama->UpdatePartyInviteToGroup(matchMakerData, status, nakama->currentParty->partyId)));
+    }
+}
+
+void Panel_Party::SendInviteToGroup() {
+    auto nakama = nakamaManager;
+    if (!nakama || !nakama->currentParty) return;
+    FireAndForget(LoggedGroupCall(nakama, nakama->SendPartyInviteToGroup(matchMakerData, partyStatusEnum, nakama->currentParty->partyId)));
+}
+
+Task<void> Panel_Party::LoggedGroupCall([[maybe_unused]] std::shared_ptr<NakamaManager> nakama, Task<void> call) {
+    // The facade is held for the call: the lobby may be gone by its end (it rewrites the post
+    // with MatchStarted as it goes).
+    try {
+        co_await std::move(call);
+    } catch (const std::exception& error) {
+        GlobalLogger::LogWarning(std::string("Panel_Party :: the party's invitation in the group chat: ") + error.what());
+    }
 }
 
 void Panel_Party::SwitchPartyState(PartyState state) {

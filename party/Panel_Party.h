@@ -96,6 +96,8 @@ public:
     void OnApplicationPause(bool paused);
     void SwitchPartyState(PartyState state);
     void SwitchPartyStatus(PartyStatusEnum status);
+    // The invitation dialog's post into the group chat: the lobby's arena, status and party.
+    void SendInviteToGroup();
     void JoinPlayer(const std::string& userId);
     void LeavePlayer(const std::string& userId);
     void StartTimer();
@@ -128,6 +130,7 @@ private:
     void PlaceMembers();
     void ShowFor(const WeakRef<GameObject>& object, double seconds);
     [[nodiscard]] Task<void> InviteFriendsAsync();
+    [[nodiscard]] static Task<void> LoggedGroupCall(std::shared_ptr<NakamaManager> nakama, Task<void> call);
     [[nodiscard]] Task<void> TipLoop(std::weak_ptr<int> loop);
     [[nodiscard]] Task<void> TimerLoop(std::weak_ptr<int> loop);
     [[nodiscard]] Task<void> PresenceJoined(std::vector<PartyPlayer> players);

@@ -1,6 +1,7 @@
 #include "party/Popup_PartyInvitation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -14,13 +15,28 @@
 #include "framework/ClientCoordinator.h"
 #include "framework/DialogSound.h"
 #include "framework/EventBroker.h"
+#include "framework/GameExtensionsText.h"
 #include "framework/GlobalLogger.h"
 #include "framework/Popup_SmoothMessage.h"
 #include "framework/ServiceLocator.h"
+#include "party/GroupSearchDialog.h"
 #include "party/PartyFriendSource.h"
 #include "party/PartyInviteItemPresenter.h"
 #include "party/ShowParts.h"
 #include "server/NakamaManager.h"
+
+GroupAvatarEnum Popup_PartyInvitation::GroupAvatarOf(const ApiGroup& group) {
+    // The avatar text holds the picture's number; anything else, or a number past the pictures,
+    // shows the first picture.
+    int32_t number = 0;
+    const auto& text = group.avatarUrl;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < 0 ||
+        number >= static_cast<int32_t>(GroupAvatarEnum::MAX_PLUS_ONE)) {
+        return GroupAvatarEnum::Apple;
+    }
+    return static_cast<GroupAvatarEnum>(number);
+}
 
 Popup_PartyInvitation::Popup_PartyInvitation()
     : eventBroker(ServiceLocator::TryFind<EventBroker>()),
@@ -86,9 +102,25 @@ void Popup_PartyInvitation::FriendStatusUpdated(const std::shared_ptr<FriendStat
     }
 }
 
-// Groups come with their own feature: until the player can have one, the section shows either
-// the level lock or the invitation to find a group.
+// With a group, its name and picture and the post button (or the posted mark); without one, the
+// level lock below level 3 and from there the way to find a group.
 void Popup_PartyInvitation::SetupGroupSection() {
+    auto* entry = groupItemButton.Get();
+    if (entry) entry->onClick.RemoveAllListeners();  // the entry leads somewhere only without a group
+    if (nakamaManager && nakamaManager->group) {
+        const auto& group = *nakamaManager->group;
+        Show(groupNameTitle, false);
+        Show(PlayerLevelBelowText, false);
+        Show(lockImage, false);
+        Show(playerHasNoGroupText, false);
+        ShowPart(groupNameText, true);
+        if (auto* name = groupNameText.Get()) name->text = GameExtensions::ToFixFarsi(group.name);
+        if (auto* image = groupAvatarImage.Get(); image && assetLoader) image->sprite = assetLoader->GetGroupAvatar(GroupAvatarOf(group));
+        const bool posted = nakamaManager->currentPartyInviteMessageData.has_value();
+        ShowPart(sendInviteToGroupButton, !posted);
+        Show(sendInviteToGroupHaveBeenSent, posted);
+        return;
+    }
     const int32_t level = nakamaManager && nakamaManager->selfNakamaUserData ? nakamaManager->selfNakamaUserData->Level : 0;
     const bool unlocked = level >= 3;
     Show(groupNameTitle, unlocked);
@@ -98,14 +130,12 @@ void Popup_PartyInvitation::SetupGroupSection() {
     ShowPart(groupNameText, false);
     ShowPart(sendInviteToGroupButton, false);
     Show(sendInviteToGroupHaveBeenSent, false);
-    if (auto* image = groupAvatarImage.Get(); image && assetLoader) image->sprite = assetLoader->GetSprite("UI/TabIcon_Group");
-    auto* entry = groupItemButton.Get();
-    if (!entry) return;
-    entry->onClick.RemoveAllListeners();
-    if (!unlocked) return;
+    if (auto* image = groupAvatarImage.Get(); image && assetLoader) image->sprite = assetLoader->GetSprite(kDefaultGroupPicture);
+    if (!entry || !unlocked) return;
     entry->onClick.AddListener([] {
         PlayDialogSound("BUTTON");
-        GlobalLogger::Log("Popup_PartyInvitation :: group search is not available yet");
+        auto* coordinator = ClientCoordinator::Instance();
+        if (auto* search = coordinator ? coordinator->OpenPopup<GroupSearchDialog>(false) : nullptr) search->Setup();
     });
 }
 

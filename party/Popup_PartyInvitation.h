@@ -10,7 +10,9 @@
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
 #include "framework/Popup.h"
+#include "groups/GroupAvatarEnum.h"
 #include "match/MatchmakerData.h"
+#include "sdk/nakama/NakamaApiTypes.h"
 #include "social/FriendStatus.h"
 
 class AssetLoader;
@@ -54,6 +56,9 @@ public:
     void Close() override;
 
     static void BuildTemplate(GameObject& root);
+    // The group's picture from its avatar text (a picture's number).
+    [[nodiscard]] static GroupAvatarEnum GroupAvatarOf(const ApiGroup& group);
+    static constexpr const char* kDefaultGroupPicture = "UI/TabIcon_Group";
 
 private:
     [[nodiscard]] Task<void> SetupAsync();

@@ -50,6 +50,7 @@
 #include "party/JoinPartyStatus.h"
 #include "party/PartyInvitationPayload.h"
 #include "party/PartyInviteData.h"
+#include "party/PartyLobbyStates.h"
 #include "party/PartyOpCodes.h"
 #include "party/PartyPlayer.h"
 #include "sdk/nakama/NakamaApiTypes.h"
@@ -71,6 +72,7 @@ class EventBroker;
 class GameConfigurationManager;
 class NakamaClient;
 class NakamaSocket;
+struct MatchmakerData;
 struct NakamaSocketClosed;
 
 class NakamaManager : public IService, public std::enable_shared_from_this<NakamaManager> {
@@ -468,6 +470,31 @@ public:
     // send ends the task with NakamaException.
     [[nodiscard]] Task<void> UpdateSelfStatus(FriendStatus status);
     std::optional<FriendStatus> lastSelfStatus;
+    // Writes a payload (its type name and its JSON text) to a joined channel inside the chat
+    // envelope, or rewrites one message of the player's there, and answers the server's
+    // acknowledgement. A closed socket or a refusal ends the task with NakamaException.
+    [[nodiscard]] Task<ChannelMessageAck> SendChatMessage(std::string channelId, std::string typeName,
+                                                          std::string payloadJson);
+    [[nodiscard]] Task<ChannelMessageAck> UpdateChatMessage(std::string channelId, std::string messageId,
+                                                            std::string typeName, std::string payloadJson);
+
+    // ---- Groups and group chat (groups/) ------------------------------------------------------
+    // The player's group and its joined chat channel, kept by the groups feature; none without.
+    std::optional<ApiGroup> group;
+    std::optional<Channel> groupChatChannel;
+    // The acknowledgement of the party invitation this player posted in the group chat since the
+    // lobby last set up, or none; while it is set the invitation dialog offers no second post.
+    std::optional<ChannelMessageAck> currentPartyInviteMessageData;
+    // Posts the party's invitation once: nothing when one is posted already, or without a group
+    // or its chat channel. A failed post reaches the caller and leaves nothing recorded.
+    [[nodiscard]] Task<void> SendPartyInviteToGroup(MatchmakerData matchmakerData, PartyStatusEnum partyStatus,
+                                                    std::string partyID);
+    // Rewrites the posted invitation with the new status; nothing without a group, its channel
+    // or a posted invitation. A failed rewrite keeps the old acknowledgement.
+    [[nodiscard]] Task<void> UpdatePartyInviteToGroup(MatchmakerData matchmakerData, PartyStatusEnum partyStatus,
+                                                      std::string partyID);
+    // Forgets the posted invitation (it stays in the chat), so the next send posts a new one.
+    void ResetPartyInviteToGroupMessage();
 
     // Closes the socket (without its closed handling), forgets the connection and drops the
     // facade's own work still running.

@@ -2,6 +2,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "framework/ui/Ui.h"
 #include "party/ArenaSectionController.h"
+#include "party/GroupSearchDialog.h"
 #include "party/HorizontalPageScroller.h"
 #include "party/Popup_ArenaTutorial.h"
 #include "party/Popup_KickPartyPlayer.h"
@@ -28,8 +29,10 @@ PEMTAR_GALLERY_CASE(Popup_KickPartyPlayer) {
     driver.OpenDialog<Popup_KickPartyPlayer>().Setup([] {});
 }
 
-// The leader's invitation dialog with a friend in each presence, one of them already invited.
-PEMTAR_GALLERY_CASE(Popup_PartyInvitation) {
+namespace {
+
+// The leader's facade with the fixture friends, before the invitation dialog opens.
+NakamaManager& InvitingLeader(SceneDriver& driver) {
     driver.RegisterAssetServices();
     driver.OpenScreen<Panel_Authenticate>();
     auto nakama = ServiceLocator::TryFind<NakamaManager>();
@@ -39,10 +42,38 @@ PEMTAR_GALLERY_CASE(Popup_PartyInvitation) {
     }
     nakama->selfNakamaUserData = std::make_shared<NakamaUserData>("me", "me", "me", "Avatar_1", 5);
     RegisterPartyInviteFriends(*nakama);
-    nakama->sentPartyInviteDictionary["online-match"] = PartyInvitationPayload();
+    return *nakama;
+}
+
+void OpenInvitation(SceneDriver& driver) {
     MatchmakerData data(DefaultArenaMap().at("4_8_2"));
     data.partyID = "party-1";
     driver.OpenDialog<Popup_PartyInvitation>().Setup(data, [] {});
+}
+
+}  // namespace
+
+// The leader's invitation dialog with a friend in each presence, one of them already invited.
+PEMTAR_GALLERY_CASE(Popup_PartyInvitation) {
+    InvitingLeader(driver).sentPartyInviteDictionary["online-match"] = PartyInvitationPayload();
+    OpenInvitation(driver);
+}
+
+// The invitation dialog of a leader in a group: its name and picture and the post button.
+PEMTAR_GALLERY_CASE(Popup_PartyInvitation_Group) {
+    ApiGroup group;
+    group.id = "group-1";
+    group.name = "شیرهای پایتخت";
+    group.avatarUrl = "14";
+    InvitingLeader(driver).group = group;
+    OpenInvitation(driver);
+}
+
+// The group search dialog's place, opened from the invitation dialog by a player without a group.
+PEMTAR_GALLERY_CASE(Popup_SearchGroup) {
+    driver.RegisterAssetServices();
+    driver.OpenScreen<Panel_Authenticate>();
+    driver.OpenDialog<GroupSearchDialog>().Setup();
 }
 
 // The main screen's arena section: the team arena open, the two free-for-all arenas locked.

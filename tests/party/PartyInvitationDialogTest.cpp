@@ -1,7 +1,8 @@
 // The party's invitation dialog in the scene: friends ordered by presence with a presence update
 // lifting its friend to the top, the invite button sending once, a friend who is no longer
 // mutual offered again, a failed call leaving the row invited, and who was invited remembered
-// 20 seconds after the dialog closes; the group section's level lock.
+// 20 seconds after the dialog closes; the group section without a group (the level lock, the way
+// to find one) and with one (its name, picture and post).
 #include <gtest/gtest.h>
 
 #include "engine/Console.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/Image.h"
 #include "framework/AssetLoader.h"
 #include "framework/EventBroker.h"
+#include "framework/GameExtensionsText.h"
+#include "framework/Popup_SmoothMessage.h"
+#include "party/GroupSearchDialog.h"
 #include "party/PartyInviteItemPresenter.h"
 #include "party/Popup_PartyInvitation.h"
 #include "tests/match/MatchScreenServices.h"
@@ -140,31 +144,70 @@ TEST_F(PartyInvitationDialog, WhoWasInvitedIsRememberedForTwentySecondsAfterClos
     EXPECT_FALSE(Invited(Row(later, "offline")));
 }
 
-TEST_F(PartyInvitationDialog, TheGroupSectionIsLockedBelowLevelThreeAndInvitesToFindOneFromThere) {
+TEST_F(PartyInvitationDialog, TheGroupSectionShowsTheLockTheWayToAGroupOrTheGroupWithItsPost) {
+    ApiGroup fixture;
+    fixture.id = "group-1";
+    fixture.name = "شیرهای پایتخت";
+    fixture.avatarUrl = "13";
     struct Case {
         const char* name;
         int level;
+        bool group;
+        bool posted;
         bool locked;
+        bool opensSearch;
+        bool postButton;
     };
-    for (const Case& c : {Case{"level 2", 2, true}, Case{"level 3", 3, false}}) {
+    const Case cases[] = {
+        {"level 2 without a group", 2, false, false, true, false, false},
+        {"level 3 without a group", 3, false, false, false, true, false},
+        {"in a group", 2, true, false, false, false, true},
+        {"in a group, posted already", 5, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         nakama->selfNakamaUserData->Level = c.level;
+        nakama->group = c.group ? std::optional<ApiGroup>(fixture) : std::nullopt;
+        nakama->currentPartyInviteMessageData = c.posted ? std::optional<ChannelMessageAck>(ChannelMessageAck()) : std::nullopt;
         auto& dialog = Open();
         EXPECT_EQ(dialog.lockImage->ActiveSelf(), c.locked);
         EXPECT_EQ(dialog.PlayerLevelBelowText->ActiveSelf(), c.locked);
-        EXPECT_EQ(dialog.playerHasNoGroupText->ActiveSelf(), !c.locked);
-        EXPECT_FALSE(dialog.sendInviteToGroupButton->GetGameObject().ActiveSelf());
-        const size_t before = console.Lines().size();
-        driver.Tap("GroupItemButton");
-        bool searched = false;
-        for (size_t i = before; i < console.Lines().size(); ++i) {
-            searched = searched || console.Lines()[i].text.find("group search") != std::string::npos;
+        EXPECT_EQ(dialog.playerHasNoGroupText->ActiveSelf(), c.opensSearch);
+        EXPECT_EQ(dialog.groupNameTitle->ActiveSelf(), c.opensSearch);
+        EXPECT_EQ(dialog.groupNameText->GetGameObject().ActiveSelf(), c.group);
+        EXPECT_EQ(dialog.sendInviteToGroupButton->GetGameObject().ActiveSelf(), c.postButton);
+        EXPECT_EQ(dialog.sendInviteToGroupHaveBeenSent->ActiveSelf(), c.posted);
+        auto assets = ServiceLocator::TryFind<AssetLoader>();
+        if (c.group) {
+            EXPECT_EQ(dialog.groupNameText->text, GameExtensions::ToFixFarsi(fixture.name));
+            EXPECT_EQ(dialog.groupAvatarImage->sprite, assets->GetGroupAvatar(GroupAvatarEnum::Iran));
+        } else {
+            EXPECT_EQ(dialog.groupAvatarImage->sprite, assets->GetSprite(Popup_PartyInvitation::kDefaultGroupPicture));
         }
-        EXPECT_EQ(searched, !c.locked);
-        dialog.Close();
+        dialog.groupItemButton->onClick.Invoke();
+        driver.Frames(2);
+        EXPECT_EQ(driver.Coordinator().PopupIsUp<GroupSearchDialog>(), c.opensSearch);
+        EXPECT_EQ(driver.Coordinator().PopupIsUp<Popup_PartyInvitation>(), !c.opensSearch);
+        driver.Coordinator().CloseAllPopup();
         driver.Frames(2);
     }
     EXPECT_EQ(groupPosts, 0);
+}
+
+TEST_F(PartyInvitationDialog, TheGroupPostShowsItsMessageAndThePostedMarkAndRunsTheLobbysAction) {
+    ApiGroup fixture;
+    fixture.name = "شیرهای پایتخت";
+    fixture.avatarUrl = "not a number";  // the first picture
+    nakama->group = fixture;
+    auto& dialog = Open();
+    EXPECT_EQ(dialog.groupAvatarImage->sprite, ServiceLocator::TryFind<AssetLoader>()->GetGroupAvatar(GroupAvatarEnum::Apple));
+    dialog.sendInviteToGroupButton->onClick.Invoke();
+    driver.Frames(2);
+    EXPECT_EQ(groupPosts, 1);
+    EXPECT_FALSE(dialog.sendInviteToGroupButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(dialog.sendInviteToGroupHaveBeenSent->ActiveSelf());
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_SmoothMessage>());
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_PartyInvitation>());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "party/PartyPlayerController.h"
 #include "party/Popup_PartyInvitation.h"
 #include "server/BackendRPCId.h"
+#include "sdk/nakama/NakamaSocket.h"
 #include "server/DeploymentSettings.h"
 #include "tests/match/MatchScreenServices.h"
 #include "tests/party/PartyTestWorld.h"
@@ -358,6 +359,56 @@ TEST_F(PartyLobbyPause, ASearchAloneIsCancelledOnPause) {
     Pause(true);
     ASSERT_TRUE(RunUntil([&] { return alone.partyState == PartyState::Party && realtime.OpenTickets() == 0; }));
     Pause(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The leader's post in the group chat: made through the invitation dialog with the lobby's
+// status and party, forgotten when a lobby sets up, and rewritten as the match starts when the
+// lobby goes.
+TEST_F(PartyLobby, TheLeadersGroupPostCarriesTheLobbysStatusAndIsRewrittenWhenTheLobbyGoes) {
+    auto& reader = Other("reader");
+    TestGroup fixture;
+    fixture.name = "شیرهای پایتخت";
+    fixture.members = {{me->userId, 0}, {reader.userId, 2}};
+    const std::string groupId = server.World().AddGroup(fixture);
+    auto joined = Await(nakama->socket->JoinChat(groupId, ChannelType::Group));
+    ASSERT_TRUE(joined.ok());
+    ASSERT_TRUE(Await(reader.nakama->socket->JoinChat(groupId, ChannelType::Group)).ok());
+    nakama->groupChatChannel = joined.value;
+    ApiGroup group;
+    group.id = groupId;
+    group.name = fixture.name;
+    nakama->group = group;
+    auto seen = std::make_shared<std::vector<ChannelMessage>>();
+    reader.nakama->socket->onChannelMessage.Add([seen](const ChannelMessage& message) { seen->push_back(message); });
+    auto status = [&](size_t i) {
+        json envelope = json::parse((*seen)[i].content);
+        return json::parse(envelope["DATA"].get<std::string>()).value("partyStatus", -1);
+    };
+
+    nakama->currentPartyInviteMessageData = ChannelMessageAck();  // left by an earlier lobby
+    auto& lobby = OpenLobby("4_8_2", PartyMemberState::Leader);
+    EXPECT_FALSE(nakama->currentPartyInviteMessageData);
+    lobby.InviteFriends();
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PopupIsUp<Popup_PartyInvitation>(); }));
+    auto* dialog = dynamic_cast<Popup_PartyInvitation*>(driver.Coordinator().currentPopup());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->sendInviteToGroupButton->GetGameObject().ActiveSelf());
+    dialog->sendInviteToGroupButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return seen->size() == 1 && nakama->currentPartyInviteMessageData.has_value(); }));
+    EXPECT_EQ(status(0), static_cast<int>(PartyStatusEnum::OpenToJoin));
+    const std::string partyId = nakama->currentParty->partyId;
+    EXPECT_NE((*seen)[0].content.find(partyId), std::string::npos);
+
+    driver.Coordinator().CloseAllPopup();
+    driver.OpenScreen<Panel_Main>();
+    ASSERT_TRUE(RunUntil([&] { return seen->size() == 2; }));
+    EXPECT_EQ((*seen)[1].code, 1);
+    EXPECT_EQ((*seen)[1].messageId, (*seen)[0].messageId);
+    EXPECT_EQ(status(1), static_cast<int>(PartyStatusEnum::MatchStarted));
 }
 
 }  // namespace
