@@ -1,6 +1,7 @@
 // The main screen's layout: the top bar over the game's background, the home page with its side
 // buttons, logo and two game buttons, the arena section, the four other pages, and the tab bar.
 #include "engine/GameObject.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "framework/AnimationFriendPage.h"
@@ -13,6 +14,9 @@
 #include "framework/ui/RedDot.h"
 
 namespace {
+
+// The arena section's key in the catalogue (the party registers it).
+constexpr const char* kArenaSectionTemplate = "ArenaSection";
 
 Button& MakeButton(Ui ui, Graphic& target) {
     auto& button = ui.Add<Button>();
@@ -139,24 +143,16 @@ void Panel_Main::BuildTemplate(GameObject& root) {
 
     Ui arena = homeUi.Child("ArenaSection").Stretch({40, 40, 0, 30});
     screen.arenaSectionGO = WeakRef(&arena.Object());
-    Ui arenaCard = arena.Child("Card").Stretch();
-    arenaCard.Frame("card");
-    Ui arenaColumn = arenaCard.Child("Arenas").Stretch({40, 40, 40, 40}).Column("m", {}, TextAnchor::UpperCenter);
-    arenaColumn.Child("Title").Size(900, 110).Label("انتخاب میدان", "Title", TextAnchor::MiddleCenter);
-    struct ArenaRow { const char* name; const char* picture; const char* title; const char* note; };
-    for (const auto& row : {ArenaRow{"Team", "ArenaType_TeamFour", "چهار نفره‌ی تیمی", "دو تیم دو نفره"},
-                            ArenaRow{"Two", "ArenaType_NormalTwo", "دو نفره", "به‌زودی"},
-                            ArenaRow{"Four", "ArenaType_NormalFour", "چهار نفره", "به‌زودی"}}) {
-        Ui item = arenaColumn.Child(row.name).Size(900, 250);
-        item.Frame("row");
-        item.Child("Picture").Anchor(Ui::kRight).Size(210, 210).Offset(-30, 0).Picture(row.picture);
-        Ui texts = item.Child("Texts").Stretch({40, 270, 30, 30}).Column(0, {}, TextAnchor::MiddleRight);
-        texts.Child("Name").Size(560, 100).Label(row.title, "Heading");
-        texts.Child("Note").Size(560, 70).Label(row.note, "BodyMuted");
-    }
-    auto& arenaBack = GameButton::Build(arenaColumn, "ArenaBackButton", ButtonKind::Secondary, "بازگشت", {440, 140});
+    // The top bar's back button leaves the section; this one is kept for the screen's wiring.
+    auto& arenaBack = GameButton::Build(arena, "ArenaBackButton", ButtonKind::Secondary, "بازگشت", {440, 140});
+    arenaBack.GetGameObject().SetActive(false);
     screen.arenaBackBtn = arenaBack.button;
     arena.Object().SetActive(false);
+    // The section itself is the party's, made from the catalogue under its key while hidden, so
+    // its entrance plays each time the online button shows it.
+    if (auto* catalogue = AssetCatalogue::Current(); catalogue && catalogue->HasTemplate(kArenaSectionTemplate)) {
+        catalogue->Instantiate(kArenaSectionTemplate, &arena.Object());
+    }
 
     // The four other pages: the friends page's section slides in when it is shown.
     auto& groupPage = PlaceholderPage(pages, "GroupPage", "Group_Avatar_ChampionCup", "اتحاد");

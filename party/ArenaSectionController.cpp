@@ -39,7 +39,8 @@ void ArenaSectionController::OnCreated() { nakamaManager = ServiceLocator::TryFi
 
 void ArenaSectionController::OnEnabled() {
     if (auto* animation = arenaSection.Get()) animation->FirstSizeItem();
-    FireAndForget(Setup());
+    // Owned by the section: a screen that goes during the entrance drops it.
+    FireAndForget(StartTask([this] { return Setup(); }));
 }
 
 Task<void> ArenaSectionController::Setup() {

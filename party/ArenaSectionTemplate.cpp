@@ -1,4 +1,4 @@
-// The arena section's layout: the three arena cards stacked, the team arena on top, each with its
+// The arena section's layout, sized for the main screen's arena area: the three arena cards stacked, the team arena on top, each with its
 // icon, reward lines, fee and tutorial button; the voice switch at the bottom; the markers of the
 // panels' slide.
 #include "engine/GameObject.h"
@@ -26,30 +26,30 @@ void RewardLine(Ui parent, const std::string& name, WeakRef<Text>& xp, WeakRef<T
 
 ArenaItemPresenter& Card(Ui parent, AnimationArenaSection& motion, const std::string& name, const std::string& icon,
                          const std::string& title) {
-    Ui card = parent.Child(name).Size(960, 380);
+    Ui card = parent.Child(name).Size(960, 330);
     motion.cards.push_back(WeakRef(&card.Object()));
     auto& presenter = card.Add<ArenaItemPresenter>();
     card.Frame("panel").raycastTarget = true;  // the whole card takes the press
     presenter.itemButton = WeakRef(&card.Add<Button>());
-    Ui arenaIcon = card.Child("ArenaIcon").Anchor(Ui::kRight).Size(250, 250).Offset(-40, 20);
+    Ui arenaIcon = card.Child("ArenaIcon").Anchor(Ui::kRight).Size(230, 230).Offset(-40, 10);
     arenaIcon.Picture(icon);
     motion.arenaIcons.push_back(WeakRef(&arenaIcon.Object()));
-    Ui heading = card.Child("Title").Anchor(Ui::kTopRight).Size(600, 80).Offset(-300, -30);
+    Ui heading = card.Child("Title").Anchor(Ui::kTopRight).Size(600, 80).Offset(-290, -15);
     heading.Label(title, "Heading", TextAnchor::MiddleRight);
     motion.textBlocks.push_back(WeakRef(&heading.Object()));
-    Ui single = card.Child("SingleLayout").Anchor(Ui::kTopRight).Size(600, 90).Offset(-300, -120);
+    Ui single = card.Child("SingleLayout").Anchor(Ui::kTopRight).Size(600, 90).Offset(-290, -110);
     RewardLine(single, "First", presenter.singleRewardOneText, presenter.singleRewardTwoText, presenter.singleRewardTwoImage);
     presenter.singleLayout = WeakRef(&single.Object());
-    Ui twice = card.Child("DoubleLayout").Anchor(Ui::kTopRight).Size(600, 160).Offset(-300, -110);
+    Ui twice = card.Child("DoubleLayout").Anchor(Ui::kTopRight).Size(600, 160).Offset(-290, -95);
     RewardLine(twice, "First", presenter.doubleRewardOneText, presenter.doubleRewardTwoText, presenter.doubleRewardTwoImage);
     Ui second = twice.Child("SecondPlace").Anchor(Ui::kTopRight).Size(600, 70).Offset(0, -80);
     RewardLine(second, "Second", presenter.doubleRewardThreeText, presenter.doubleRewardFourText, presenter.doubleRewardFourImage);
     presenter.doubleLayout = WeakRef(&twice.Object());
-    Ui fee = card.Child("Fee").Anchor(Ui::kBottomRight).Size(600, 70).Offset(-300, 30);
+    Ui fee = card.Child("Fee").Anchor(Ui::kBottomRight).Size(600, 60).Offset(-290, 15);
     presenter.feeText = WeakRef(&fee.Label("", "BodyMuted", TextAnchor::MiddleRight));
     motion.textBlocks.push_back(WeakRef(&fee.Object()));
     auto& tutorial = GameButton::BuildIcon(card, "TutorialButton", "UI/Icon_Info", 90);
-    Ui(tutorial.GetGameObject()).Anchor(Ui::kTopLeft).Offset(70, -70);
+    Ui(tutorial.GetGameObject()).Anchor(Ui::kTopLeft).Offset(65, -65);
     motion.tutorialButtons.push_back(WeakRef(&tutorial.GetGameObject()));
     presenter.tutorialButton = tutorial.button;
     Ui locked = card.Child("LockedLook").Stretch();
@@ -65,6 +65,8 @@ void ArenaSectionController::BuildTemplate(GameObject& root) {
     Ui ui(root);
     ui.Stretch();
     auto& section = ui.Add<ArenaSectionController>();
+    // An opaque card under the panels: the home page's logo and side buttons stay behind it.
+    ui.Child("Backdrop").Stretch().Frame("card");
     auto& motion = ui.Add<AnimationArenaSection>();
     section.arenaSection = WeakRef(&motion);
     // Each panel's start and final places are markers beside it: the cards come down from a
@@ -72,16 +74,16 @@ void ArenaSectionController::BuildTemplate(GameObject& root) {
     auto marker = [&](const std::string& name, Vector2 anchor, Vector2 offset) {
         return WeakRef(&ui.Child(name).Anchor(anchor).Size(1, 1).Offset(offset.x, offset.y).Rect());
     };
-    motion.arenaPanelStart = marker("ArenaPanelStart", Ui::kTop, {0, 160});
-    motion.arenaPanelFinal = marker("ArenaPanelFinal", Ui::kTop, {0, -40});
+    motion.arenaPanelStart = marker("ArenaPanelStart", Ui::kTop, {0, -130});
+    motion.arenaPanelFinal = marker("ArenaPanelFinal", Ui::kTop, {0, -10});
     motion.voicePanelStart = marker("VoicePanelStart", Ui::kBottom, {0, -200});
-    motion.voicePanelFinal = marker("VoicePanelFinal", Ui::kBottom, {0, 120});
-    Ui cards = ui.Child("Cards").Anchor(Ui::kTop).Size(960, 1240).Offset(0, -40).Column(30);
+    motion.voicePanelFinal = marker("VoicePanelFinal", Ui::kBottom, {0, 10});
+    Ui cards = ui.Child("Cards").Anchor(Ui::kTop).Size(960, 1030).Offset(0, -10).Column(20);
     motion.arenaPanel = WeakRef(&cards.Rect());
     section.teamFour = WeakRef(&Card(cards, motion, "TeamFour", "ArenaType_TeamFour", "بازی تیمی"));
     section.normalTwo = WeakRef(&Card(cards, motion, "NormalTwo", "ArenaType_NormalTwo", "دو نفره"));
     section.normalFour = WeakRef(&Card(cards, motion, "NormalFour", "ArenaType_NormalFour", "چهار نفره"));
-    Ui voice = ui.Child("VoicePanel").Anchor(Ui::kBottom).Size(960, 150).Offset(0, 120);
+    Ui voice = ui.Child("VoicePanel").Anchor(Ui::kBottom).Size(960, 150).Offset(0, 10);
     voice.Frame("row");
     motion.voicePanel = WeakRef(&voice.Rect());
     voice.Child("Label").Anchor(Ui::kRight).Size(500, 90).Offset(-40, 0).Label("گفتگوی صوتی در بازی", "Heading", TextAnchor::MiddleRight);

@@ -12,6 +12,7 @@
 #include "tests/match/MatchTestWorld.h"
 #include "tests/party/PartyInviteFriends.h"
 #include "server/Panel_Authenticate.h"
+#include "tests/framework/MainScreenWorld.h"
 #include "tests/gallery/Gallery.h"
 
 PEMTAR_GALLERY_CASE(Popup_PartyExit_Leader) {
@@ -88,7 +89,9 @@ PEMTAR_GALLERY_CASE(ArenaSection) {
     nakama->arenaItemDictionary = DefaultArenaMap();
     auto& stage = driver.Stage();
     Ui(stage).Child("Background").Stretch().Picture("UI/Background_Main", false);
-    driver.Catalogue().Instantiate(ArenaSectionController::kTemplateKey, &stage);
+    // In an area the size of the main screen's arena area.
+    Ui area = Ui(stage).Child("ArenaArea").Anchor(Ui::kCenter).Size(1000, 1240).Offset(0, -40);
+    driver.Catalogue().Instantiate(ArenaSectionController::kTemplateKey, &area.Object());
 }
 
 // The arena tutorial on its first page, opened from an arena card.
@@ -105,4 +108,16 @@ PEMTAR_GALLERY_CASE(Popup_ArenaTutorial_LastPage) {
     auto& tutorial = driver.OpenDialog<Popup_ArenaTutorial>();
     tutorial.Setup(nullptr);
     tutorial.scroll->SelectPage(tutorial.scroll->pageCount - 1);
+}
+
+// The main screen with the arena section open: the three arena cards with their rewards and
+// fees above the voice switch.
+PEMTAR_GALLERY_CASE(MainScreen_ArenaSection_Arenas) {
+    static std::unique_ptr<MainScreenWorld> world;
+    world.reset();
+    world = std::make_unique<MainScreenWorld>(driver);
+    world->nakama->arenaItemDictionary = DefaultArenaMap();
+    world->Open(PemtarClientState::Online);
+    driver.Tap("OnlineButton");
+    driver.Step(1.0);
 }

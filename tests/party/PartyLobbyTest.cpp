@@ -9,9 +9,12 @@
 #include "engine/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/MainScreenServices.h"
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
 #include "match/Panel_OnlineGame.h"
+#include "party/ArenaItemPresenter.h"
+#include "party/ArenaSectionController.h"
 #include "party/Panel_Party.h"
 #include "party/PartyInviteItemPresenter.h"
 #include "party/PartyItemPresenter.h"
@@ -409,6 +412,44 @@ TEST_F(PartyLobby, TheLeadersGroupPostCarriesTheLobbysStatusAndIsRewrittenWhenTh
     EXPECT_EQ((*seen)[1].code, 1);
     EXPECT_EQ((*seen)[1].messageId, (*seen)[0].messageId);
     EXPECT_EQ(status(1), static_cast<int>(PartyStatusEnum::MatchStarted));
+}
+
+}  // namespace
+
+namespace {
+
+// The main screen's online button shows the arena section with its cards; the team arena's card
+// opens the lobby, and a search there alone is matched with three other players.
+TEST_F(PartyLobby, APlayerOnTheMainScreenChoosesTheTeamArenaAndIsMatched) {
+    // The main screen's own server reads are not what is tested here.
+    const MainScreenServices saved = MainScreenServices::Shared();
+    MainScreenServices::Shared() = MainScreenServices();
+    auto& home = driver.OpenScreen<Panel_Main>();
+    FireAndForget(home.Setup());
+    driver.Step(1);
+    ASSERT_TRUE(driver.Tap("OnlineButton"));
+    driver.Step(0.6);
+    ASSERT_TRUE(home.ArenaSectionOpen());
+    auto& section = driver.Get<ArenaSectionController>("ArenaSection(Clone)");
+    EXPECT_EQ(section.teamFour->arenaItem->name, "4_8_2");
+    EXPECT_EQ(section.teamFour->GetGameObject().LocalScale().x, 1);
+    ASSERT_TRUE(driver.Tap("TeamFour"));
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Party>(); }));
+    MainScreenServices::Shared() = saved;
+    auto* lobby = driver.Coordinator().GetIfPanelIsUp<Panel_Party>(1).second;
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->matchMakerData.ArenaItem->name, "4_8_2");
+    driver.Step(0.6);
+
+    lobby->OnStartMatchButton();
+    ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 1; }));
+    for (const char* name : {"solo1", "solo2", "solo3"}) Other(name).nakama->AddToMatchMaker(DefaultArenaMap().at("4_8_2"));
+    ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 4; }));
+    matches.RunMatchmaker();
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_OnlineGame>(); }));
+    ASSERT_TRUE(RunUntil([&] { return nakama->currentMatch.has_value(); }));
+    EXPECT_FALSE(others[0]->matched.empty());
+    EXPECT_EQ(nakama->currentMatch->matchId, others[0]->matched[0].matchId);
 }
 
 }  // namespace
