@@ -6,6 +6,7 @@
 #include "framework/ClientCoordinator.h"
 #include "framework/DialogSound.h"
 #include "framework/MainScreenServices.h"
+#include "framework/PageLeaveAnimation.h"
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
 #include "framework/TabManager.h"
@@ -97,6 +98,9 @@ void Panel_Main::BackButton() {
     PlayDialogSound("BUTTON");
     OnEscapeButton();
     if (auto* animation = animationTopSection.Get()) animation->TopSectionPanelMain();
-    // The group, inventory, shop and arena pages' leave tweens come with those pages.
+    // The group, inventory and shop pages' leave tweens come with those pages.
     if (auto* animation = animationFriendPage.Get()) animation->GoAnimation();
+    if (auto* section = arenaSectionGO.Get()) {
+        for (auto* animation : section->GetComponentsInChildren<PageLeaveAnimation>(true)) animation->GoAnimation();
+    }
 }

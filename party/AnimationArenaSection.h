@@ -7,11 +7,12 @@
 #include "engine/Component.h"
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
+#include "framework/PageLeaveAnimation.h"
 
 class GameObject;
 class RectTransform;
 
-class AnimationArenaSection : public Component {
+class AnimationArenaSection : public Component, public PageLeaveAnimation {
 public:
     static constexpr double kCardGrowSeconds = 0.3;
     static constexpr double kIconGrowSeconds = 0.2;
@@ -34,7 +35,7 @@ public:
     double timeMoveGoAnimatin = 0.5;
 
     // The back button's slide: both panels from their start places to their final places.
-    void GoAnimation();
+    void GoAnimation() override;
     // The collapse before the entrance: panels at their start places, cards and text blocks
     // flat, icons and tutorial buttons gone.
     void FirstSizeItem();

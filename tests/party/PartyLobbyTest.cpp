@@ -13,6 +13,7 @@
 #include "framework/Panel_Main.h"
 #include "framework/Popup_ConnectionFailed.h"
 #include "match/Panel_OnlineGame.h"
+#include "party/AnimationArenaSection.h"
 #include "party/ArenaItemPresenter.h"
 #include "party/ArenaSectionController.h"
 #include "party/Panel_Party.h"
@@ -418,24 +419,37 @@ TEST_F(PartyLobby, TheLeadersGroupPostCarriesTheLobbysStatusAndIsRewrittenWhenTh
 
 namespace {
 
-// The main screen's online button shows the arena section with its cards; the team arena's card
-// opens the lobby, and a search there alone is matched with three other players.
-TEST_F(PartyLobby, APlayerOnTheMainScreenChoosesTheTeamArenaAndIsMatched) {
-    // The main screen's own server reads are not what is tested here.
-    const MainScreenServices saved = MainScreenServices::Shared();
-    MainScreenServices::Shared() = MainScreenServices();
+// The main screen's own server reads are not what these tests are about: they are left empty
+// while one lives.
+struct WithoutMainScreenReads {
+    WithoutMainScreenReads() { MainScreenServices::Shared() = MainScreenServices(); }
+    ~WithoutMainScreenReads() { Restore(); }
+    void Restore() { MainScreenServices::Shared() = saved; }
+    MainScreenServices saved = MainScreenServices::Shared();
+};
+
+// The main screen set up, its online button pressed and the arena section's entrance played.
+Panel_Main& ShowArenaSection(SceneDriver& driver, double entranceSeconds) {
     auto& home = driver.OpenScreen<Panel_Main>();
     FireAndForget(home.Setup());
     driver.Step(1);
-    ASSERT_TRUE(driver.Tap("OnlineButton"));
-    driver.Step(0.6);
-    ASSERT_TRUE(home.ArenaSectionOpen());
+    EXPECT_TRUE(driver.Tap("OnlineButton"));
+    driver.Step(entranceSeconds);
+    EXPECT_TRUE(home.ArenaSectionOpen());
+    return home;
+}
+
+// The main screen's online button shows the arena section with its cards; the team arena's card
+// opens the lobby, and a search there alone is matched with three other players.
+TEST_F(PartyLobby, APlayerOnTheMainScreenChoosesTheTeamArenaAndIsMatched) {
+    WithoutMainScreenReads reads;
+    ShowArenaSection(driver, 0.6);
     auto& section = driver.Get<ArenaSectionController>("ArenaSection(Clone)");
     EXPECT_EQ(section.teamFour->arenaItem->name, "4_8_2");
     EXPECT_EQ(section.teamFour->GetGameObject().LocalScale().x, 1);
     ASSERT_TRUE(driver.Tap("TeamFour"));
     ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Party>(); }));
-    MainScreenServices::Shared() = saved;
+    reads.Restore();
     auto* lobby = driver.Coordinator().GetIfPanelIsUp<Panel_Party>(1).second;
     ASSERT_TRUE(lobby);
     EXPECT_EQ(lobby->matchMakerData.ArenaItem->name, "4_8_2");
@@ -450,6 +464,22 @@ TEST_F(PartyLobby, APlayerOnTheMainScreenChoosesTheTeamArenaAndIsMatched) {
     ASSERT_TRUE(RunUntil([&] { return nakama->currentMatch.has_value(); }));
     EXPECT_FALSE(others[0]->matched.empty());
     EXPECT_EQ(nakama->currentMatch->matchId, others[0]->matched[0].matchId);
+}
+
+// The top bar's back button runs the arena section's leave tween with the other pages' and
+// closes the section half a second later.
+TEST_F(PartyLobby, TheMainScreensBackButtonSlidesTheArenaPanelsAndClosesTheSection) {
+    WithoutMainScreenReads reads;
+    auto& home = ShowArenaSection(driver, 1);
+    auto& section = driver.Get<ArenaSectionController>("ArenaSection(Clone)");
+    ASSERT_TRUE(section.arenaSection);
+    auto& motion = *section.arenaSection;
+    home.BackButton();
+    EXPECT_EQ(motion.arenaPanel->AnchoredPosition(), motion.arenaPanelStart->AnchoredPosition());
+    EXPECT_TRUE(home.ArenaSectionOpen());
+    driver.Step(0.6);
+    EXPECT_FALSE(home.ArenaSectionOpen());
+    EXPECT_EQ(motion.arenaPanel->AnchoredPosition(), motion.arenaPanelFinal->AnchoredPosition());
 }
 
 }  // namespace
