@@ -242,7 +242,7 @@ void Panel_Main::BuildTemplate(GameObject& root) {
     back.GetGameObject().SetActive(false);
 
     // ---- the tab bar
-    std::vector<TabManager::TabSpec> tabs = {
+    std::vector<TabManager::TabEntry> tabs = {
         {"GroupTab", "UI/TabIcon_Group", "اتحاد", &groupPage, ""},
         {"FriendsTab", "UI/TabIcon_Friends", "دوستان", &friendsPage, ""},
         {"HomeTab", "UI/TabIcon_Home", "خانه", &homeUi.Object(), ""},

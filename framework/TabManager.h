@@ -50,7 +50,7 @@ public:
 
     // One tab as a layout gives it: its button's name, icon picture (and the darker one of a
     // dark-mode bar), label and page.
-    struct TabSpec {
+    struct TabEntry {
         std::string name;
         std::string iconKey;
         std::string label;
@@ -59,7 +59,7 @@ public:
     };
     // A bar of `style` across `parent`'s width, `height` tall at its bottom, tabs from the
     // right; each tab's button calls `onTap` with its index (SwitchTabs when none is given).
-    static TabManager& Build(Ui parent, std::string name, TabType style, const std::vector<TabSpec>& tabs,
+    static TabManager& Build(Ui parent, std::string name, TabType style, const std::vector<TabEntry>& tabs,
                              float height, std::function<void(int)> onTap = {});
 
 protected:

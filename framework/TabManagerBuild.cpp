@@ -31,7 +31,7 @@ StyleLook LookOf(TabType style) {
 
 }  // namespace
 
-TabManager& TabManager::Build(Ui parent, std::string name, TabType style, const std::vector<TabSpec>& tabs,
+TabManager& TabManager::Build(Ui parent, std::string name, TabType style, const std::vector<TabEntry>& tabs,
                               float height, std::function<void(int)> onTap) {
     const bool embedded = style == TabType::EmbededTab;
     Ui ui = parent.Child(std::move(name)).StretchWidth(height, 0);
@@ -60,31 +60,31 @@ TabManager& TabManager::Build(Ui parent, std::string name, TabType style, const 
     }
     auto self = WeakRef(&bar);
     for (size_t i = 0; i < tabs.size(); ++i) {
-        const auto& spec = tabs[i];
+        const auto& entry = tabs[i];
         const int index = static_cast<int>(i);
-        Ui tab = row.Child(spec.name).Size(tabWidth, rowHeight);
+        Ui tab = row.Child(entry.name).Size(tabWidth, rowHeight);
         Ui background = tab.Child("Background").Stretch(embedded ? RectOffset{} : RectOffset{6, 6, 0, 0});
         auto& backgroundImage = background.Sliced(look.normalKey);
         backgroundImage.raycastTarget = true;
         bar.backgroundImages.push_back(WeakRef(&backgroundImage));
 
         Ui icon = tab.Child("Icon").Anchor(Ui::kCenter).Size(104, 104);
-        if (!spec.iconKey.empty()) {
-            auto& iconImage = icon.Picture(spec.iconKey);
+        if (!entry.iconKey.empty()) {
+            auto& iconImage = icon.Picture(entry.iconKey);
             bar.iconImages.push_back(WeakRef(&iconImage));
             bar.lightIconSprites.push_back(iconImage.sprite);
-            bar.darkIconSprites.push_back(spec.darkIconKey.empty() ? iconImage.sprite : Load(spec.darkIconKey));
+            bar.darkIconSprites.push_back(entry.darkIconKey.empty() ? iconImage.sprite : Load(entry.darkIconKey));
         }
         bar.iconImageObjects.push_back(WeakRef(&icon.Object()));
-        icon.Object().SetActive(!embedded && !spec.iconKey.empty());
+        icon.Object().SetActive(!embedded && !entry.iconKey.empty());
 
         Ui label = tab.Child("Label").Anchor(Ui::kCenter).Size(tabWidth - 12, 56);
-        auto& text = label.Label(spec.label, look.labelStyle, TextAnchor::MiddleCenter);
+        auto& text = label.Label(entry.label, look.labelStyle, TextAnchor::MiddleCenter);
         text.wrap = false;
         bar.itemTextList.push_back(WeakRef(&text));
         bar.textObjects.push_back(WeakRef(&label.Object()));
 
-        bar.tabObjects.push_back(spec.page ? WeakRef(spec.page) : WeakRef(&tab.Child("Page").Object()));
+        bar.tabObjects.push_back(entry.page ? WeakRef(entry.page) : WeakRef(&tab.Child("Page").Object()));
 
         auto& button = tab.Add<Button>();
         button.targetGraphic = WeakRef<Graphic>(&backgroundImage);

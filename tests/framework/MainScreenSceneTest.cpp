@@ -399,7 +399,7 @@ TEST_F(MainScreenTest, TheDiagnosticsListTheSystemsInterfacesAndLogTheFirstOneUp
 TEST_F(MainScreenTest, TheTabBarStylesSelectAndReportTheirSwitches) {
     Ui stage = Ui::Root(driver.Stage("TabStage"));
     stage.Object().SetActive(false);
-    const std::vector<TabManager::TabSpec> tabs = {{"A", "UI/TabIcon_Home", "الف", nullptr, ""},
+    const std::vector<TabManager::TabEntry> tabs = {{"A", "UI/TabIcon_Home", "الف", nullptr, ""},
                                                    {"B", "UI/TabIcon_Shop", "ب", nullptr, ""},
                                                    {"C", "UI/TabIcon_Group", "پ", nullptr, ""}};
     auto& none = TabManager::Build(stage.Child("NoneArea"), "None", TabType::None, tabs, 200);

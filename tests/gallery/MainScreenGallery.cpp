@@ -62,7 +62,7 @@ PEMTAR_GALLERY_CASE(SharedWidgets_TabBarsAndSwitches) {
     auto& stage = driver.Stage();
     Ui ui = Ui::Root(stage);
     ui.Child("Background").Stretch().Picture("UI/Background_Main", false);
-    const std::vector<TabManager::TabSpec> menu = {
+    const std::vector<TabManager::TabEntry> menu = {
         {"Group", "UI/TabIcon_Group", "اتحاد", nullptr, ""},
         {"Friends", "UI/TabIcon_Friends", "دوستان", nullptr, ""},
         {"Home", "UI/TabIcon_Home", "خانه", nullptr, ""},
@@ -76,7 +76,7 @@ PEMTAR_GALLERY_CASE(SharedWidgets_TabBarsAndSwitches) {
     Ui v2Area = ui.Child("V2Area").StretchWidth(230, 0).Offset(0, 290);
     auto& v2 = TabManager::Build(v2Area, "MenuTabV2", TabType::MenuTabV2, menu, 230);
     v2.SwitchTabs(4);
-    const std::vector<TabManager::TabSpec> embedded = {
+    const std::vector<TabManager::TabEntry> embedded = {
         {"Avatars", "", "آواتار", nullptr, ""},
         {"Frames", "", "قاب", nullptr, ""},
         {"Boards", "", "صفحه", nullptr, ""},
