@@ -1,35 +1,42 @@
 #include "app/ClientComposition.h"
 
-#include "app/MainScreenWiring.h"
 #include "app/NakamaGameServer.h"
 #include "board/BoardTemplates.h"
 #include "board/Popup_OfflineOptions.h"
 #include "economy/AdManager.h"
+#include "economy/AdsWiring.h"
 #include "economy/EconomyTemplates.h"
 #include "economy/IAPManager.h"
+#include "economy/PurchaseMarketChoice.h"
 #include "engine/storage/DeviceId.h"
-#include "framework/AssetLoader.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/ClientScene.h"
-#include "framework/ClientWiring.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/EventBroker.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/ClientScene.h"
+#include "framework/core/ClientWiring.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/EventBroker.h"
 #include "framework/FrameworkTemplates.h"
-#include "framework/GlobalLogger.h"
-#include "framework/NotificationManager.h"
-#include "framework/SentryManager.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/platform/NotificationManager.h"
+#include "framework/platform/SentryManager.h"
 #include "groups/GroupsTemplates.h"
+#include "home/HomeTemplates.h"
 #include "match/MatchTemplates.h"
-#include "match/Panel_OnlineGame.h"
+#include "match/MatchRejoinOpening.h"
 #include "party/PartyTemplates.h"
+#include "progression/ProgressionFetchers.h"
 #include "progression/ProgressionManager.h"
 #include "progression/ProgressionTemplates.h"
+#include "luckywheel/LuckyWheelTemplates.h"
+#include "referral/ReferralTemplates.h"
+#include "rewards/RewardsTemplates.h"
 #include "server/GameConfigurationManager.h"
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
 #include "server/ServerTemplates.h"
 #include "social/SocialTemplates.h"
+#include "tournament/TournamentTemplates.h"
 
 namespace {
 
@@ -48,13 +55,6 @@ void RegisterStartUpServices(ClientCoordinator& coordinator, const GameConfig& c
         config.market, config.clientVersionCode, config.gameplayVersionCode, DeviceId::Shared()));
     ServiceLocator::Register(std::make_shared<AdManager>());
     ServiceLocator::Register(std::make_shared<SentryManager>(true));
-}
-
-// Store billing or web payment is chosen with the economy work; until then one empty purchase
-// manager stands where it will be, and purchasing stays offered.
-bool RegisterPurchaseManager(const GameConfig&) {
-    ServiceLocator::Register(std::make_shared<IAPManager>());
-    return true;
 }
 
 // The login screen in place of the top screen, then its set-up. Holds the screen weakly.
@@ -78,29 +78,15 @@ Task<bool> OpenOfflineOptions(WeakRef<ClientCoordinator> coordinator) {
     co_return true;
 }
 
-// The web payment in place of store billing, when the game configuration asks for it. The
-// purchase manager and the home-region test come with the economy work; until then the empty
-// manager is replaced and purchasing stays offered.
-void FallBackToZarinpal(ClientCoordinator& coordinator) {
-    ServiceLocator::UnRegister<IAPManager>();
-    coordinator.hasPurchase = true;
-    ServiceLocator::Register(std::make_shared<IAPManager>());
-}
-
-// A stored match the server still holds: the match screen in place of the login. Its set-up
-// with the board and the match id comes with the match screen's own work.
-Task<void> OpenRejoinedMatch(WeakRef<ClientCoordinator> coordinator, std::string matchId) {
-    if (!coordinator) co_return;
-    GlobalLogger::Log("Rejoining match " + matchId);
-    auto opening = coordinator->OpenPanelAsync<Panel_OnlineGame>(false);
-    (void)co_await std::move(opening);
-}
-
 }  // namespace
 
 void InstallClientWiring() {
     IGameServer::InstallFinder(&NakamaGameServer::FindRegistered);
-    InstallMainScreenWiring();
+    InstallRewardsWiring();
+    InstallAdsWiring();
+    InstallReferralWiring();
+    InstallLuckyWheelWiring();
+    InstallTournamentWiring();
     auto& sections = NakamaManager::Sections();
     sections.subscribeSocketEvents = {
         [](NakamaManager& n) { n.InitializeMatchEvents(); },
@@ -110,20 +96,31 @@ void InstallClientWiring() {
         [](NakamaManager& n) { n.InitializeStatusEvents(); },
     };
     sections.leaveMatch = [](NakamaManager& n) { return n.LeaveMatch(); };
+    sections.hasGroup = [](NakamaManager& n) { return n.HasGroup(); };
+    sections.acceptPartyInvite = [](NakamaManager& n, PartyInviteData invitation) { n.OnAcceptPartyInvite(std::move(invitation)); };
     auto& fetchers = NakamaManager::Fetchers();
     fetchers.GetArenaTypeItems = [](NakamaManager& n) { return n.GetArenaTypeItems(); };
+    InstallProgressionFetchers(fetchers);
     fetchers.GetMmrDataConfig = [](NakamaManager& n) { return n.GetMmrDataConfig(); };
+    fetchers.GetInventoryItems = [](NakamaManager& n) { return n.GetInventoryItems(); };
     fetchers.GetDeveloperAnnouncementData = [](NakamaManager& n) { return n.GetDeveloperAnnouncementData(); };
     fetchers.GetEmailVerificationDataConfig = [](NakamaManager& n) { return n.GetEmailVerificationDataConfig(); };
     fetchers.TryRejoinMatch = [](NakamaManager& n) { return n.TryRejoinMatch(); };
+    fetchers.GetGroupConfig = [](NakamaManager& n) { return n.GetGroupConfig(); };
+    fetchers.FollowAllFriends = [](NakamaManager& n) { return n.FollowAllFriends(); };
+    fetchers.JoinDirectChatAllMutualFriend = [](NakamaManager& n) { return n.JoinDirectChatAllMutualFriend(); };
     auto& login = Panel_Authenticate::Sections();
-    login.fallBackToZarinpal = &FallBackToZarinpal;
+    login.fallBackToZarinpal = &PurchaseMarketChoice::SwitchToWebPayment;
+    login.afterServerData = [] {
+        if (auto purchases = ServiceLocator::TryFind<IAPManager>()) FireAndForget(purchases->CreditKeptPurchases());
+    };
     login.openRejoinedMatch = [](WeakRef<ClientCoordinator> coordinator, std::string matchId) {
-        return OpenRejoinedMatch(coordinator, std::move(matchId));
+        return ::OpenRejoinedMatch(coordinator, std::move(matchId));
     };
     auto& wiring = ClientWiring::Shared();
     wiring.registerServices = &RegisterStartUpServices;
-    wiring.registerPurchaseManager = &RegisterPurchaseManager;
+    wiring.registerPurchaseManager = &PurchaseMarketChoice::InitializeDomesticStorePurchasing;
+    wiring.fallBackToZarinpal = &PurchaseMarketChoice::FallBackToZarinpal;
     wiring.openLogin = [](WeakRef<ClientCoordinator> coordinator) { return OpenLogin(coordinator); };
     wiring.openOfflineOptions = [](WeakRef<ClientCoordinator> coordinator) { return OpenOfflineOptions(coordinator); };
 }
@@ -135,9 +132,14 @@ void RegisterScreenTemplates(AssetCatalogue& catalogue) {
     RegisterMatchTemplates(catalogue);
     RegisterPartyTemplates(catalogue);
     RegisterEconomyTemplates(catalogue);
+    RegisterRewardsTemplates(catalogue);
     RegisterProgressionTemplates(catalogue);
+    RegisterTournamentTemplates(catalogue);
     RegisterSocialTemplates(catalogue);
     RegisterGroupsTemplates(catalogue);
+    RegisterReferralTemplates(catalogue);
+    RegisterLuckyWheelTemplates(catalogue);
+    RegisterHomeTemplates(catalogue);
 }
 
 ClientCoordinator& BuildClient(Scene& scene, AssetCatalogue& catalogue) {

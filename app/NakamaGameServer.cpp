@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/BackendRPCId.h"
 #include "server/NakamaManager.h"
@@ -84,8 +84,11 @@ namespace {
 
 Task<void> DeleteNotification(std::shared_ptr<NakamaManager> nakama, std::string id) {
     if (!nakama->client || !nakama->session) co_return;
+    auto living = nakama->LiveSession();
+    nakama.reset();
+    const NakamaManager::LiveLogin login = co_await std::move(living);
     NakamaClient::Ids ids{id};
-    auto deleting = nakama->client->DeleteNotifications(*nakama->session, std::move(ids));
+    auto deleting = login.client->DeleteNotifications(login.session, std::move(ids));
     auto result = co_await std::move(deleting);
     if (!result.ok()) GlobalLogger::LogWarning("notification " + id + " not deleted: " + result.error.ToString());
 }
@@ -104,28 +107,13 @@ void NakamaGameServer::DeleteNotificationId(const std::string& id) {
 Task<IGameServer::GiftCodeResult> NakamaGameServer::RedeemGiftCode(std::string code) {
     auto nakama = facade.lock();
     if (!nakama) throw std::runtime_error("RedeemGiftCode: no NakamaManager");
-    nlohmann::ordered_json payload{{"code", code}};
-    const auto reply = co_await nakama->CallRpc(BackendRPCId::RPCIdRedeemGiftCode, payload);
+    auto redeeming = nakama->RedeemGiftCode(std::move(code));
+    nakama.reset();
+    GiftCodeRedemption redeemed = co_await std::move(redeeming);
     GiftCodeResult result;
-    if (reply.value("status", false) == true) {
-        result.status = 200;
-        // The rewards come as the JSON text of a list in the message.
-        const auto message = reply.value("message", std::string());
-        const auto list = nlohmann::ordered_json::parse(message, nullptr, false);
-        if (list.is_array()) {
-            result.success = true;
-            for (const auto& entry : list) {
-                try {
-                    result.rewards.push_back(entry.get<VirtualCurrency>());
-                } catch (const std::exception& e) {
-                    GlobalLogger::LogWarning(std::string("gift code: a reward was skipped: ") + e.what());
-                }
-            }
-        }
-    } else {
-        const auto codeMember = reply.find("code");
-        result.status = codeMember != reply.end() && codeMember->is_number_integer() ? codeMember->get<int32_t>() : 404;
-    }
+    result.success = redeemed.success;
+    result.status = redeemed.status;
+    if (redeemed.rewards) result.rewards = std::move(*redeemed.rewards);
     co_return result;
 }
 

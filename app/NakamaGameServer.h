@@ -3,7 +3,7 @@
 // facade weakly, so a reader kept past a reset does not keep the old facade alive.
 #include <memory>
 
-#include "framework/IGameServer.h"
+#include "framework/core/IGameServer.h"
 
 class NakamaGameServer final : public IGameServer {
 public:

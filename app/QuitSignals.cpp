@@ -25,10 +25,14 @@ void Install(void (*handler)(int), int flags) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(MainLoop& loop) {
-    received.store(0);
+void QuitSignals::TakeEarly() {
     // SA_RESETHAND: the first signal is ours, a second one ends the process as usual.
     Install(&OnQuitSignal, SA_RESETHAND | SA_RESTART);
+}
+
+QuitSignals::QuitSignals(MainLoop& loop) {
+    // A signal taken early stays received (its handler is spent: a second one ends the process).
+    if (received.load() == 0) TakeEarly();
     hook = loop.AddHook(LoopPhase::Input, [&loop] {
         if (received.load(std::memory_order_relaxed) != 0 && !loop.QuitRequested()) {
             Console::Info(std::string("pemtar: ") + (received.load() == SIGINT ? "SIGINT" : "SIGTERM") +

@@ -7,6 +7,10 @@
 
 class QuitSignals {
 public:
+    // Takes the signals from the first line of main on: one that comes while the window, the
+    // sound or the assets are being set up is kept, and the loop ends on its first frame.
+    // Installed before SDL starts, it keeps SDL from putting handlers of its own in their place.
+    static void TakeEarly();
     explicit QuitSignals(MainLoop& loop);
     ~QuitSignals();  // the default handling comes back
     QuitSignals(const QuitSignals&) = delete;

@@ -9,13 +9,14 @@
 #include "app/QuitSignals.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/LogText.h"
 #include "engine/MainLoop.h"
 #include "engine/SingleInstance.h"
 #include "engine/TweenSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/storage/DataFolder.h"
-#include "framework/AudioManager.h"
-#include "framework/ClientCoordinator.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/core/ClientCoordinator.h"
 
 namespace {
 // Frames run after the game has ended, so the presence it reports on quitting can go out.
@@ -70,10 +71,17 @@ int main(int argc, char** argv) {
     if (folder) {
         auto claim = SingleInstance::ClaimFolder(*folder);
         if (claim.outcome == SingleInstance::ClaimOutcome::AnotherGameRuns) return HandLinksOver(*folder, options.links);
+        // Without the lock nothing tells this game from another one on the folder: two games
+        // would write one session and one store.
+        if (claim.outcome == SingleInstance::ClaimOutcome::Failed) {
+            std::fprintf(stderr, "pemtar: cannot claim the data folder %s: %s\n", folder->c_str(), claim.error.c_str());
+            return 1;
+        }
         links = std::move(claim.instance);
-        if (!claim.error.empty()) folderError = claim.error;
         if (!claim.warning.empty()) folderError = claim.warning;
     }
+    // This process is the game from here on: a signal while it sets up ends it as a quit does.
+    QuitSignals::TakeEarly();
     if (!links || !folderError.empty()) {
         Console::Warning("pemtar: links of later starts will not reach this game: " + folderError);
     }
@@ -88,13 +96,21 @@ int main(int argc, char** argv) {
     QuitSignals quitSignals(host.Loop());
 
     // The first link is the one the app was launched with; later ones arrive as if the system
-    // opened them while the game runs.
+    // opened them while the game runs. They meet the rules of links handed over.
+    std::vector<std::string> startLinks;
+    for (const auto& link : options.links) {
+        if (auto why = SingleInstance::RefusalOf(link)) {
+            Console::Warning("pemtar: refused the link " + LogText::Link(link) + ": " + *why);
+        } else {
+            startLinks.push_back(link);
+        }
+    }
     auto& application = Application::Shared();
-    if (!options.links.empty()) application.absoluteURL = options.links.front();
+    if (!startLinks.empty()) application.absoluteURL = startLinks.front();
     if (links) links->Attach(host.Loop());
     auto& coordinator = BuildClient(host.GetScene(), *AssetCatalogue::Current());
-    for (size_t i = 1; i < options.links.size(); ++i) {
-        host.Loop().Post([link = options.links[i]] { Application::Shared().NotifyDeepLink(link); });
+    for (size_t i = 1; i < startLinks.size(); ++i) {
+        host.Loop().Post([link = startLinks[i]] { Application::Shared().NotifyDeepLink(link); });
     }
 
     // Sounds asked for on the command line play on the first frame; one that cannot play (an

@@ -6,7 +6,7 @@
 #include "board/SelfNakamaUserData.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

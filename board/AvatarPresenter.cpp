@@ -10,10 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/EventBroker.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void AvatarPresenter::CommonDrawing() {
     if (auto* card = turnCardImage.Get(); card && seat >= 1 && seat <= static_cast<int32_t>(turnCardSpriteList.size())) {
         card->sprite = turnCardSpriteList[static_cast<size_t>(seat - 1)];
     }
-    if (auto* name = playerNameText.Get()) name->text = avatarData.nakamaUserData.DisplayName.value_or("");
+    if (auto* name = playerNameText.Get()) name->text = avatarData.nakamaUserData.ShownName();
     UpdateScore(avatarData.score);
     StartTask([this, profile = avatarData.nakamaUserData] { return DrawCosmetics(profile); }).Forget();
 }

@@ -9,8 +9,8 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/GlobalLogger.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/EventBroker.h"
-#include "framework/GlobalLogger.h"
-#include "framework/IGameServer.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/IGameServer.h"
 #include "framework/ProfileDialogOpener.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/ServiceLocator.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "board/BasicCommand.h"
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 void BasicCommand::Finish() {
     isFinished = true;

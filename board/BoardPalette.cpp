@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

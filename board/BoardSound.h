@@ -2,7 +2,7 @@
 // The board's sounds go through the running audio manager; with none (tests, tools) nothing plays.
 #include <string_view>
 
-#include "framework/AudioManager.h"
+#include "framework/audio/AudioManager.h"
 
 namespace BoardSound {
 inline void Play(std::string_view name) {

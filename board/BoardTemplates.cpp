@@ -239,6 +239,11 @@ void BuildBoard(AssetCatalogue& catalogue, GameObject& root) {
     board.bannerText = &banner.AddComponent<WorldText>();
     board.bannerText->fontSize = 0.9f;
     board.bannerText->sortingOrder = kEffectOrder + 1;
+    board.bannerText->bold = true;
+    // Drawn lines and boxes pass under the banner: a dark outline keeps its letters apart from them.
+    board.bannerText->effect.kind = TextEffect::Kind::Outline;
+    board.bannerText->effect.color = Color::FromRGBA8(18, 22, 48, 235);
+    board.bannerText->effect.size = 0.07f;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "board/BoardSound.h"
 #include "engine/GameObject.h"
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 void FoldPathController::DoPath(std::function<void()> action) {
     completedAction = std::move(action);

@@ -5,7 +5,7 @@
 
 #include "board/BasicCommand.h"
 #include "board/PlayerID.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 class GameModel;
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/Random.h"
-#include "framework/GameExtensionsShuffle.h"
-#include "framework/GlobalLogger.h"
+#include "framework/extensions/GameExtensionsShuffle.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

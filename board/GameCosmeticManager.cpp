@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "board/PlayerID.h"
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/CosmeticScriptableObjects.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/cosmetics/CosmeticScriptableObjects.h"
 
 class GameCosmeticManager final : public WeakReferable {
 public:

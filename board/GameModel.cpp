@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 GameModel::GameModel(const PemtarConfig& config, int32_t playerNumber)
     : config(config),

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/Random.h"
-#include "framework/GameExtensionsShuffle.h"
-#include "framework/GlobalLogger.h"
+#include "framework/extensions/GameExtensionsShuffle.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "board/BoardSound.h"
 #include "engine/Tween.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 double LinePresenter::DecayingSine(double time, double totalDuration, double frequency, double amplitude) {
     return std::exp(-time / totalDuration) * amplitude * std::sin(2 * std::numbers::pi * frequency * time);

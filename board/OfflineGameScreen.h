@@ -5,7 +5,7 @@
 
 #include "board/GamePlatform.h"
 #include "board/PemtarPresenterConfigScriptableObject.h"
-#include "framework/Panel.h"
+#include "framework/core/Panel.h"
 
 class OfflineGameScreen : public Panel {
 public:

@@ -15,13 +15,12 @@
 #include "engine/Tween.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/world/Camera.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/GlobalLogger.h"
-#include "framework/IGameServer.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_Setting.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/IGameServer.h"
+#include "framework/dialogs/Popup_Setting.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ui/EditorFields.h"
 #include "server/NakamaUserData.h"
 
@@ -307,11 +306,8 @@ Task<void> Panel_OfflineGame::Leave(WeakRef<Panel_OfflineGame> self) {
     self->DestroyBoard();
     // The game stops here: nothing of it is pumped or scheduled once the player has chosen to go.
     self->gameModel.reset();
-    auto opening = coordinator->OpenPanelAsync<Panel_Main>(false);
-    Panel_Main* main = co_await std::move(opening);
-    if (!main) co_return;
-    auto mainRef = WeakRef(main);
-    co_await mainRef->Setup();
+    auto opening = coordinator->OpenMainScreen();
+    (void)co_await std::move(opening);
 }
 
 void Panel_OfflineGame::Close() {

@@ -2,7 +2,7 @@
 #include "board/Panel_OfflineGame.h"
 #include "engine/GameObject.h"
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 
 // The screen is drawn over the board, which lies in the world under the game holder: it has no

@@ -6,7 +6,7 @@
 #include "board/BoardSound.h"
 #include "engine/MainLoop.h"
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/PemtarPresenter.h"
 #include "engine/TweenSystem.h"
 #include "engine/ui/Canvas.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

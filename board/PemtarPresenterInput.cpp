@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Physics2D.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 // One arming call: the waiting seat, the screen's done action and whether it was answered.
 // Offline it holds the turn's free lines, online the own seat and the wait's line grids.

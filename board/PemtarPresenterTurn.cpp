@@ -2,7 +2,7 @@
 // fold and the end effects. The turn clocks start with the pick's arming (PemtarPresenterInput).
 #include "board/BoardSound.h"
 #include "board/PemtarPresenter.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

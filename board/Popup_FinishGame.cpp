@@ -1,7 +1,7 @@
 #include "board/Popup_FinishGame.h"
 
 #include "engine/ui/Text.h"
-#include "framework/DialogSound.h"
+#include "framework/audio/DialogSound.h"
 #include "framework/ui/EditorFields.h"
 
 std::string Popup_FinishGame::WinnerText(PlayerID winner) {

@@ -6,7 +6,7 @@
 
 #include "board/GameFinishState.h"
 #include "board/PlayerID.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class Popup_FinishGame : public Popup {
 public:

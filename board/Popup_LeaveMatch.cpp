@@ -1,6 +1,6 @@
 #include "board/Popup_LeaveMatch.h"
 
-#include "framework/DialogSound.h"
+#include "framework/audio/DialogSound.h"
 
 void Popup_LeaveMatch::Setup(GamePlatform gamePlatform, std::function<void()> leave, std::function<void()> onContinue) {
     PlayDialogSound("POP");

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "board/GamePlatform.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class Popup_LeaveMatch : public Popup {
 public:

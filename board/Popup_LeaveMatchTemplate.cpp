@@ -1,7 +1,7 @@
 #include "board/Popup_LeaveMatch.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 
 namespace {

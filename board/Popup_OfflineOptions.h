@@ -7,7 +7,7 @@
 #include "board/GamePlatform.h"
 #include "engine/Color.h"
 #include "engine/Task.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class AssetLoader;
 class GameButton;

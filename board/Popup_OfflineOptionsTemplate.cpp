@@ -4,7 +4,7 @@
 #include "board/Popup_OfflineOptions.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
 

@@ -1,7 +1,7 @@
 #include "board/SelfNakamaUserData.h"
 
-#include "framework/ClientCoordinator.h"
-#include "framework/IGameServer.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/IGameServer.h"
 
 NakamaUserData GetSelfNakamaUserDataOffline() {
     auto* coordinator = ClientCoordinator::Instance();

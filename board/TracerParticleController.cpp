@@ -7,7 +7,7 @@
 #include "board/BoardSound.h"
 #include "engine/MainLoop.h"
 #include "engine/Random.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 constexpr double kLingerAfterBurst = 3;

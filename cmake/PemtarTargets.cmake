@@ -15,6 +15,13 @@ if(PEMTAR_SANITIZE OR PEMTAR_LIBFUZZER)
     -fno-sanitize-recover=undefined)
   target_link_options(pemtar_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
+if(PEMTAR_TSAN)
+  if(PEMTAR_SANITIZE OR PEMTAR_LIBFUZZER)
+    message(FATAL_ERROR "PEMTAR_TSAN cannot be combined with PEMTAR_SANITIZE or PEMTAR_LIBFUZZER")
+  endif()
+  target_compile_options(pemtar_sanitize INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(pemtar_sanitize INTERFACE -fsanitize=thread)
+endif()
 if(PEMTAR_LIBFUZZER)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "PEMTAR_LIBFUZZER needs clang (CXX=clang++)")
@@ -24,13 +31,8 @@ if(PEMTAR_LIBFUZZER)
   target_compile_options(pemtar_sanitize INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# clang 14 cannot emit the function-type check of -fsanitize=undefined for the split parts of a
-# coroutine ("Cannot represent a difference across sections"): units that define coroutines are
-# built without that one check (-fno-sanitize=function); every other check stays on for them.
-function(pemtar_coroutine_units_without_function_check name)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT (PEMTAR_SANITIZE OR PEMTAR_LIBFUZZER))
-    return()
-  endif()
+# Adds a compile option to the .cpp units of target `name` whose text has a line matching `regex`.
+function(pemtar_option_for_units_matching name regex option)
   get_target_property(sources ${name} SOURCES)
   get_target_property(folder ${name} SOURCE_DIR)
   foreach(source IN LISTS sources)
@@ -43,12 +45,31 @@ function(pemtar_coroutine_units_without_function_check name)
       set(file "${folder}/${source}")
     endif()
     if(EXISTS "${file}")
-      file(STRINGS "${file}" coroutine REGEX "co_(await|return|yield)" LIMIT_COUNT 1)
-      if(coroutine)
-        set_property(SOURCE "${file}" TARGET_DIRECTORY ${name} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
+      file(STRINGS "${file}" matching REGEX "${regex}" LIMIT_COUNT 1)
+      if(matching)
+        set_property(SOURCE "${file}" TARGET_DIRECTORY ${name} APPEND PROPERTY COMPILE_OPTIONS ${option})
       endif()
     endif()
   endforeach()
+endfunction()
+
+# clang 14 cannot emit the function-type check of -fsanitize=undefined for the split parts of a
+# coroutine ("Cannot represent a difference across sections"): units that define coroutines are
+# built without that one check (-fno-sanitize=function); every other check stays on for them.
+function(pemtar_coroutine_units_without_function_check name)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (PEMTAR_SANITIZE OR PEMTAR_LIBFUZZER))
+    pemtar_option_for_units_matching(${name} "co_(await|return|yield)" -fno-sanitize=function)
+  endif()
+endfunction()
+
+# g++ warns under ThreadSanitizer that it does not see the memory fences Asio puts around its
+# handlers (-Wtsan, an error with -Werror). Only the units that include Asio or Beast are built
+# without that warning; the handlers they order run on one thread of ours, and a race across them
+# would still be reported at its accesses.
+function(pemtar_asio_units_without_fence_warning name)
+  if(PEMTAR_TSAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    pemtar_option_for_units_matching(${name} "#include <boost/(asio|beast)" -Wno-tsan)
+  endif()
 endfunction()
 
 # pemtar_library(NAME SOURCES ... [DEPS ...]) : a static library of our own code, its
@@ -59,6 +80,7 @@ function(pemtar_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} pemtar_sanitize PRIVATE pemtar_warnings ${ARG_PRIVATE_DEPS})
   pemtar_coroutine_units_without_function_check(${name})
+  pemtar_asio_units_without_fence_warning(${name})
 endfunction()
 
 # pemtar_records(NAME HEADERS ... [DEPS ...]) : a folder's plain records and enums, header only,
@@ -99,6 +121,7 @@ function(pemtar_test name)
   # The environment is set by a script of our own: gtest_discover_tests splits a list value of
   # PROPERTIES, so only its first variable would reach the tests.
   pemtar_coroutine_units_without_function_check(${name})
+  pemtar_asio_units_without_fence_warning(${name})
   gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
   set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${environment_script}
@@ -114,9 +137,10 @@ endfunction()
 function(pemtar_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main
-    pemtar_warnings pemtar_sanitize)
+  # Our own main (benchmarks/BenchmarkMain.cpp): it finds the data and fails on errors.
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/benchmarks/BenchmarkMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark pemtar_warnings pemtar_sanitize)
+  target_compile_definitions(${name} PRIVATE PEMTAR_BENCHMARK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(PEMTAR_TESTS)
     add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.001)
@@ -137,6 +161,7 @@ function(pemtar_fuzz name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} pemtar_warnings pemtar_sanitize)
   pemtar_coroutine_units_without_function_check(${name})
+  pemtar_asio_units_without_fence_warning(${name})
   list(JOIN ARG_OPTIONS "\n" option_lines)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${name}.options "${option_lines}\n")
   set(seeds ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})

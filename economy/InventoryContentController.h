@@ -9,7 +9,7 @@
 
 #include "economy/InventoryContentOrigin.h"
 #include "engine/WeakRef.h"
-#include "framework/CosmeticPreview.h"
+#include "framework/cosmetics/CosmeticPreview.h"
 
 class CosmeticLoader;
 class Image;

@@ -1,28 +1,71 @@
 #pragma once
-// The buy dialog of one cosmetic. For now a card with the cosmetic's preview, its Persian name as
-// the title and its price; the purchase itself comes with the economy's own work.
+// The dialog of one cosmetic: its name, rarity and preview, and the one action that fits the
+// player's relation to it: equip it, buy it with coins or gems, or go to the dialog that grants
+// it. The inventory's cards open it with the card's state; the match's pickers for a locked
+// pack the player can afford.
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Color.h"
 #include "framework/ShopDialogs.h"
 
+class BuyButtonController;
+class Button;
+class CosmeticLoader;
 class CosmeticPreview;
+class GameButton;
+class NakamaManager;
 class Text;
 
 class Popup_ShopInventoryItem final : public ShopInventoryItemDialog {
 public:
+    static constexpr const char* kConnectionMessage = "ارتباط با سرور برقرار نشد. دوباره تلاش کنید.";
+
+    // Editor-set.
+    WeakRef<Text> rarityText;
+    std::vector<Color> rarityColors;  // by rarity value
+    WeakRef<BuyButtonController> buyButtonController;
+    WeakRef<GameButton> selectButton;
+    WeakRef<CosmeticPreview> inventoryContentController;
+    WeakRef<Text> messageText;  // what went wrong with the last call, empty otherwise
+
+    std::shared_ptr<CosmeticLoader> cosmeticLoader;
+    std::shared_ptr<NakamaManager> nakamaManager;
+
     std::shared_ptr<InventoryItem> inventoryItem;
     std::shared_ptr<StoreItem> storeItem;
-    CosmeticAssetState cosmeticAssetState = CosmeticAssetState::Locked;
-    std::function<void()> onSuccess, onFail, onRefresh;
-    // Editor-set.
-    WeakRef<Text> messageText;
-    WeakRef<CosmeticPreview> inventoryContentController;
+    CosmeticAssetState cosmeticState = CosmeticAssetState::Locked;
+    std::function<void()> succeededAction, failureAction, refreshInventoryAction;
 
     void Setup(std::shared_ptr<InventoryItem> item, std::shared_ptr<StoreItem> store, CosmeticAssetState state,
-               std::function<void()> success, std::function<void()> fail, std::function<void()> refresh) override;
+               std::function<void()> succeeded, std::function<void()> failure,
+               std::function<void()> refreshInventory) override;
+    void Close() override;
+
+    void SetRarity(int rarity);
+    void UpdateCosmeticState();
+    void SetSelected();
+    void SetSelectable();
+    void SetSetUnLockedNotSelectable();
+    void SetPurchasable();
+    void SetNotPurchasable();
+    void BuyAction();
+    void SelectAction();
+    void NotPurchasableAction();
 
     static void BuildTemplate(GameObject& root);
 
+protected:
+    void OnCreated() override;
+
 private:
-    [[nodiscard]] Task<void> ShowPreview(std::shared_ptr<const InventoryItem> item);
+    [[nodiscard]] Task<void> SetupAsync();
+    [[nodiscard]] Task<void> Buy(std::string entryName);
+    [[nodiscard]] Task<void> Select(std::shared_ptr<InventoryItem> item);
+    [[nodiscard]] bool Owned() const;
+    void ShowLoading(bool shown);
+    void ShowMessage(const std::string& text);
+    void BindSelect(std::string label, void (Popup_ShopInventoryItem::*action)());
 };

@@ -19,10 +19,16 @@ void Application::NotifyQuitting() {
 
 void Application::NotifyDeepLink(const std::string& url) { deepLinkActivated.Raise(url); }
 
+void Application::SetClipboardText(const std::string& text) {
+    clipboardText = text;
+    clipboardChanged.Raise(clipboardText);
+}
+
 void Application::ResetState() {
     runInBackground = false;
     sleepTimeout = SleepTimeout::SystemSetting;
     absoluteURL.clear();
     paused = false;
     quitting = false;
+    clipboardText.clear();
 }

@@ -2,7 +2,9 @@
 // The application's life as the platform reports it: pause and resume, quit, and deep links
 // (the link the app was launched with, and links that arrive while it runs), together with the
 // settings the platform layer honours: keep running while in the background, keep the screen
-// awake. The platform layer calls the Notify* operations; the game listens to the events.
+// awake. The platform layer calls the Notify* operations; the game listens to the events. The
+// system clipboard is written here too: the window's platform layer follows clipboardChanged,
+// and without a window (headless) the text only stays in ClipboardText.
 #include <string>
 
 #include "engine/Event.h"
@@ -31,6 +33,11 @@ public:
     void NotifyQuitting();
     void NotifyDeepLink(const std::string& url);
 
+    // Puts `text` on the system clipboard.
+    void SetClipboardText(const std::string& text);
+    [[nodiscard]] const std::string& ClipboardText() const { return clipboardText; }
+    Event<const std::string&> clipboardChanged;
+
     // Back to a fresh start (listeners stay); for tests.
     void ResetState();
 
@@ -38,4 +45,5 @@ private:
     Application() = default;
     bool paused = false;
     bool quitting = false;
+    std::string clipboardText;
 };

@@ -53,13 +53,25 @@ Console::Sink Console::SetSink(Sink sink) {
 
 ConsoleCapture::ConsoleCapture() {
     previous = Console::SetSink([this](ConsoleChannel channel, std::string_view line) {
+        std::lock_guard lock(mutex);
         lines.push_back({channel, std::string(line)});
     });
 }
 
 ConsoleCapture::~ConsoleCapture() { Console::SetSink(std::move(previous)); }
 
+std::vector<ConsoleCapture::Line> ConsoleCapture::Lines() const {
+    std::lock_guard lock(mutex);
+    return lines;
+}
+
+void ConsoleCapture::Clear() {
+    std::lock_guard lock(mutex);
+    lines.clear();
+}
+
 bool ConsoleCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(mutex);
     for (const auto& line : lines) {
         if (line.text.find(fragment) != std::string::npos) return true;
     }

@@ -2,6 +2,7 @@
 // The engine's console: four channels (information, warning, error, exception). Lines go to
 // stderr by default; a test or a tool can install its own sink to capture them.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,9 @@ public:
     static Sink SetSink(Sink sink);
 };
 
-// Installs a sink for the life of the object and collects every line; for tests.
+// Installs a sink for the life of the object and collects every line; for tests. A test
+// server's thread may write while the test reads: every access takes the capture's lock, and
+// Lines() hands out a copy.
 class ConsoleCapture {
 public:
     struct Line {
@@ -33,11 +36,12 @@ public:
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-    const std::vector<Line>& Lines() const { return lines; }
-    bool Contains(std::string_view fragment) const;
-    void Clear() { lines.clear(); }
+    [[nodiscard]] std::vector<Line> Lines() const;
+    [[nodiscard]] bool Contains(std::string_view fragment) const;
+    void Clear();
 
 private:
+    mutable std::mutex mutex;
     std::vector<Line> lines;
     Console::Sink previous;
 };

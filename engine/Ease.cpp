@@ -21,6 +21,10 @@ float EaseValue(Ease ease, float t) {
             float u = 2 * t - 2;
             return 0.5f * u * u * u + 1;
         }
+        case Ease::OutCubic: {
+            const float u = t - 1;
+            return u * u * u + 1;
+        }
         case Ease::OutBack: {
             float u = t - 1;
             return u * u * ((kBack + 1) * u + kBack) + 1;

@@ -6,6 +6,7 @@ enum class Ease {
     OutQuad,
     InOutQuad,
     InOutCubic,
+    OutCubic,   // fast at first, settling into the target
     OutBack,    // overshoots the target and settles back
     InOutBack,  // backs up first, overshoots at the end
     // 0 at the start, +1 at a quarter of the time, -1 at three quarters, 0 at the end: swings

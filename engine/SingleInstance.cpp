@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,10 @@ namespace {
 constexpr size_t kMaxConnections = 8;
 constexpr const char* kLockFileName = "links.lock";
 constexpr const char* kSocketFileName = "links.sock";
+// The random part of an abstract socket's name, kept in the folder (owner-only): another user
+// can neither read it nor guess it, so cannot take the name before the game listens.
+constexpr const char* kNameFileName = "links.name";
+constexpr size_t kNameSecretBytes = 16;
 constexpr std::string_view kTaken = "ok";
 constexpr std::string_view kRefusedPrefix = "refused: ";
 // How long a later start keeps trying to reach a game that holds the lock but is not listening
@@ -76,6 +81,39 @@ fs::path RealPath(const fs::path& folder) {
     std::error_code ec;
     auto real = fs::canonical(folder, ec);
     return ec ? folder : real;
+}
+
+// The folder's name secret: 32 hex digits, or empty when there is none (yet).
+std::string ReadNameSecret(const fs::path& folder) {
+    int fd = ::open((folder / kNameFileName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return {};
+    char text[2 * kNameSecretBytes + 1] = {};
+    const auto n = ::read(fd, text, 2 * kNameSecretBytes);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(2 * kNameSecretBytes)) return {};
+    const std::string secret(text, 2 * kNameSecretBytes);
+    return secret.find_first_not_of("0123456789abcdef") == std::string::npos ? secret : std::string();
+}
+
+// A fresh secret for this run, written before the game listens (the lock is held).
+bool WriteNameSecret(const fs::path& folder) {
+    unsigned char bytes[kNameSecretBytes];
+    int random = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (random < 0) return false;
+    const bool read = ::read(random, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+    ::close(random);
+    if (!read) return false;
+    std::string text;
+    for (unsigned char b : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        text += hex;
+    }
+    const fs::path file = folder / kNameFileName;
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && written;
 }
 
 int NewSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
@@ -156,8 +194,8 @@ SingleInstance::Endpoint SingleInstance::EndpointFor(const fs::path& folder) {
     endpoint.file = real / kSocketFileName;
     if (AddressOf(endpoint)) return endpoint;
     char name[64];
-    std::snprintf(name, sizeof name, "pemtar-links-%016llx", static_cast<unsigned long long>(Fnv1a(real.string())));
-    return {{}, name};
+    std::snprintf(name, sizeof name, "pemtar-links-%016llx-", static_cast<unsigned long long>(Fnv1a(real.string())));
+    return {{}, name + ReadNameSecret(real)};
 }
 
 std::optional<std::string> SingleInstance::RefusalOf(std::string_view link) {
@@ -165,6 +203,14 @@ std::optional<std::string> SingleInstance::RefusalOf(std::string_view link) {
     if (link.find_first_of("\r\n") != std::string_view::npos) return "it holds a line break";
     if (link.empty()) return "it is empty";
     if (link.size() > kMaxLinkBytes) return "it is longer than " + std::to_string(kMaxLinkBytes) + " bytes";
+    // A link names its scheme: a letter, then letters, digits, '+', '-' or '.', then ':'.
+    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const size_t colon = link.find(':');
+    const bool schemed = colon != std::string_view::npos && colon > 0 && isAlpha(link[0]) &&
+                         std::all_of(link.begin(), link.begin() + static_cast<std::ptrdiff_t>(colon), [&](char c) {
+                             return isAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+                         });
+    if (!schemed || colon + 1 == link.size()) return "it is not a link";
     return std::nullopt;
 }
 
@@ -184,6 +230,11 @@ SingleInstance::Claim SingleInstance::ClaimFolder(const fs::path& folder) {
     }
     claim.outcome = ClaimOutcome::Claimed;
 
+    if (EndpointFor(folder).file.empty() && !WriteNameSecret(RealPath(folder))) {
+        claim.warning = "cannot write " + (folder / kNameFileName).string() + ": " + std::strerror(errno);
+        claim.instance.reset(new SingleInstance(lock, -1, {}));
+        return claim;
+    }
     Endpoint endpoint = EndpointFor(folder);
     const auto address = AddressOf(endpoint);
     // Holding the lock, any socket file left here is from a game that ended without removing it.
@@ -268,7 +319,7 @@ SingleInstance::SingleInstance(int lock, int listener, Endpoint endpoint)
 
 void SingleInstance::Attach(MainLoop& loop) {
     if (listener < 0) return;
-    hook = loop.AddHook(LoopPhase::Network, [this] { Poll(); });
+    hook = loop.AddHook(LoopPhase::Network, [this, &loop] { Poll(loop.UnscaledTime()); });
 }
 
 SingleInstance::~SingleInstance() {
@@ -284,7 +335,7 @@ SingleInstance::~SingleInstance() {
     ::close(lock);
 }
 
-void SingleInstance::Poll() {
+void SingleInstance::Poll(double now) {
     while (connections.size() < kMaxConnections) {
         int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) break;
@@ -293,16 +344,21 @@ void SingleInstance::Poll() {
             ::close(fd);
             continue;
         }
-        connections.push_back({fd, {}, {}, 0, false});
+        connections.push_back({fd, {}, {}, 0, false, now});
     }
-    std::erase_if(connections, [this](Connection& connection) {
-        if (Serve(connection)) return false;
+    std::erase_if(connections, [&](Connection& connection) {
+        if (Serve(connection, now)) {
+            // A sender that neither sends nor reads holds a place others may need.
+            if (now - connection.lastActivity <= kIdleSeconds) return false;
+            Console::Warning("SingleInstance: dropped a connection idle for more than " +
+                             std::to_string(static_cast<int>(kIdleSeconds)) + " seconds");
+        }
         ::close(connection.fd);
         return true;
     });
 }
 
-bool SingleInstance::Serve(Connection& connection) {
+bool SingleInstance::Serve(Connection& connection, double now) {
     auto refuse = [&](const std::string& why, bool last) {
         Console::Warning("SingleInstance: refused a link: " + why);
         connection.answers += std::string(kRefusedPrefix) + why + "\n";
@@ -318,6 +374,7 @@ bool SingleInstance::Serve(Connection& connection) {
             ended = true;  // the sender is done, or gone
             break;
         }
+        connection.lastActivity = now;
         connection.pending.append(buffer, static_cast<size_t>(n));
         for (size_t end; !connection.closing && (end = connection.pending.find('\n')) != std::string::npos;) {
             std::string link = connection.pending.substr(0, end);
@@ -345,6 +402,7 @@ bool SingleInstance::Serve(Connection& connection) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
         if (n <= 0) return false;  // the sender went away
+        connection.lastActivity = now;
         connection.answers.erase(0, static_cast<size_t>(n));
     }
     return !connection.closing;

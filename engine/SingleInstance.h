@@ -6,14 +6,18 @@
 // that is already open, hands its links over there and ends.
 //
 // The socket is "links.sock" in the folder (owner-only, like the folder). When that path is too
-// long for a local socket address, the game listens on an abstract socket named after a hash of
-// the folder's real path instead, which needs no file at all. Either way both ends check that the
-// peer runs as the same user, so no other account can send links or catch them.
+// long for a local socket address, the game listens on an abstract socket instead, named after a
+// hash of the folder's real path and a random part that each run writes to "links.name" in the
+// folder (so another user cannot take the name first). Either way both ends check that the peer
+// runs as the same user, so no other account can send links or catch them.
 //
 // The hand-off tells the truth: the running game answers each link with "ok" or with why it was
 // refused, and the later start reports what it was told. A link is one line of at most
 // kMaxLinkBytes; a longer one, or more than kMaxLinksPerConnection links on one connection, is
-// refused. The running game never waits: it polls the socket once per frame without blocking.
+// refused, and so is a line that does not name a scheme ("scheme:..."): it is not a link. A
+// connection that sends and reads nothing for kIdleSeconds (the loop's real time) is dropped, so
+// stale senders cannot hold the places later starts need. The running game never waits: it
+// polls the socket once per frame without blocking.
 // Each link it takes arrives through Application::NotifyDeepLink on the main loop.
 #include <chrono>
 #include <filesystem>
@@ -29,6 +33,7 @@ class SingleInstance {
 public:
     static constexpr size_t kMaxLinkBytes = 8192;
     static constexpr size_t kMaxLinksPerConnection = 16;
+    static constexpr double kIdleSeconds = 3;
 
     // Where the game of a folder listens: a socket file, or (path too long) an abstract name.
     struct Endpoint {
@@ -80,11 +85,12 @@ private:
         std::string answers;  // not yet sent
         size_t links = 0;
         bool closing = false;  // send what is left of `answers`, then close
+        double lastActivity = 0;  // the loop's unscaled time of the last byte read or sent
     };
     SingleInstance(int lock, int listener, Endpoint endpoint);
-    void Poll();
+    void Poll(double now);
     // Reads and answers what a connection has sent; false once it is finished with.
-    bool Serve(Connection& connection);
+    bool Serve(Connection& connection, double now);
 
     int lock = -1;
     int listener = -1;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class InspectProfileDialog : public Popup {
 public:

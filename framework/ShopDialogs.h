@@ -7,7 +7,7 @@
 #include "economy/CosmeticAssetState.h"
 #include "economy/InventoryItem.h"
 #include "economy/StoreItem.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class ShopInventoryItemDialog : public Popup {
 public:

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class GroupAvatarEnum : int32_t {
     Apple = 0, Bear = 1, Car = 2, ChampionCup = 3, Clock = 4, Dart = 5, Esteghlal = 6, Eye = 7,

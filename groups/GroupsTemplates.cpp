@@ -1,8 +1,17 @@
 #include "groups/GroupsTemplates.h"
 
 #include "engine/assets/AssetCatalogue.h"
+#include "groups/GroupChatMessageItemPresenter.h"
+#include "groups/GroupChatPresenter.h"
 #include "groups/Popup_SearchGroup.h"
 
 void RegisterGroupsTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Popup_SearchGroup::kTemplateKey, &Popup_SearchGroup::BuildTemplate);
+    catalogue.RegisterTemplate(GroupChatPresenter::kTemplateKey, &GroupChatPresenter::BuildTemplate);
+    using Item = GroupChatMessageItemPresenter;
+    catalogue.RegisterTemplate(Item::kLeftTemplateKey, &Item::BuildLeftTemplate);
+    catalogue.RegisterTemplate(Item::kRightTemplateKey, &Item::BuildRightTemplate);
+    catalogue.RegisterTemplate(Item::kAlertTemplateKey, &Item::BuildAlertTemplate);
+    catalogue.RegisterTemplate(Item::kPartyInviteTemplateKey, &Item::BuildPartyInviteTemplate);
+    catalogue.RegisterTemplate(Item::kJoinRequestTemplateKey, &Item::BuildJoinRequestTemplate);
 }

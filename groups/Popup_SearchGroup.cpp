@@ -2,8 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "framework/DialogSound.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/widgets/TemplateBuilders.h"
 
 void Popup_SearchGroup::Setup() {
     PlayDialogSound("POP");

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class ArenaTypeEnum : int32_t { Normal = 0, Quick = 1, Team = 2 };
 

@@ -1,10 +1,10 @@
 #pragma once
 // An entry of the quick-chat picker: the phrase's picture.
-#include "match/CosmeticItemPresenter.h"
+#include "match/PickerItemPresenter.h"
 
 namespace PopupChooseChat {
 
-class ChatItemPresenter final : public CosmeticItemPresenter {
+class ChatItemPresenter final : public PickerItemPresenter {
 public:
     WeakRef<Image> chatImage;  // editor-set
 

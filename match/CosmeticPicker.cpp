@@ -4,15 +4,14 @@
 #include <utility>
 
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/DialogSound.h"
-#include "framework/GameExtensionsEconomy.h"
-#include "framework/GlobalLogger.h"
-#include "framework/LoadingAnimation.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_Message.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/extensions/GameExtensionsEconomy.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/widgets/LoadingAnimation.h"
+#include "framework/dialogs/Popup_Message.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ShopDialogs.h"
 #include "server/NakamaManager.h"
 
@@ -25,7 +24,7 @@ bool Owns(const NakamaManager& nakama, const std::string& name) {
     return std::find(owned.begin(), owned.end(), name) != owned.end();
 }
 
-std::shared_ptr<StoreItem> InventoryStoreItem(const NakamaManager& nakama, const std::string& name) {
+std::shared_ptr<StoreItem> InventoryListEntry(const NakamaManager& nakama, const std::string& name) {
     auto list = nakama.economyDictionary.find(EconomyCategoryType::Inventory);
     if (list == nakama.economyDictionary.end()) return nullptr;
     const auto* item = list->second.Find(name);
@@ -44,12 +43,8 @@ bool NonPurchasable(const InventoryItem& item) {
 Task<void> OpenShop(WeakRef<ClientCoordinator> coordinator) {
     if (!coordinator) co_return;
     coordinator->CloseAllPopup();
-    auto opening = coordinator->OpenPanelAsync<Panel_Main>(false);
-    Panel_Main* main = co_await std::move(opening);
-    if (!main) co_return;
-    auto mainRef = WeakRef(main);
-    co_await mainRef->Setup();
-    if (mainRef) mainRef->OpenShopButtonClick_WithoutBack();
+    auto opening = coordinator->OpenMainScreen({.landOn = MainScreenTab::Shop});
+    (void)co_await std::move(opening);
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ Task<void> CosmeticPicker::InitItems() {
         if (!owned && OfferOnly(*item)) continue;
         std::shared_ptr<StoreItem> storeItem;
         if (!owned && !item->IsFree && !NonPurchasable(*item)) {
-            storeItem = InventoryStoreItem(*nakamaManager, name);
+            storeItem = InventoryListEntry(*nakamaManager, name);
             if (!storeItem) {
                 // Without its price the entry could never be bought; it stays out of the list.
                 GlobalLogger::LogWarning("InventoryItem.key = " + name + " has no store item !");
@@ -99,12 +94,12 @@ Task<void> CosmeticPicker::InitItems() {
             }
         }
         GameObject* copy = catalogue && itemParent ? catalogue->Instantiate(itemPrefab, itemParent.Get()) : nullptr;
-        auto* presenter = copy ? copy->GetComponent<CosmeticItemPresenter>() : nullptr;
+        auto* presenter = copy ? copy->GetComponent<PickerItemPresenter>() : nullptr;
         if (!presenter) co_return;
         itemPresenterDictionary[name] = WeakRef(presenter);
         auto self = WeakRef(this);
         // Named first: g++ 12 destroys a lambda made inside a co_await expression twice.
-        CosmeticItemPresenter::ClickAction onClick = [self](std::shared_ptr<InventoryItem> tapped) {
+        PickerItemPresenter::ClickAction onClick = [self](std::shared_ptr<InventoryItem> tapped) {
             if (self && tapped) self->OnItemButton(tapped);
         };
         auto setup = presenter->Setup(item, storeItem, owned ? CosmeticAssetState::UnLocked : CosmeticAssetState::Locked,
@@ -124,7 +119,7 @@ void CosmeticPicker::OnItemButton(const std::shared_ptr<InventoryItem>& inventor
         GlobalLogger::Log("unlocked , inventoryItem : " + name);
         return;
     }
-    auto storeItem = InventoryStoreItem(*nakamaManager, name);
+    auto storeItem = InventoryListEntry(*nakamaManager, name);
     auto cost = storeItem ? GameExtensions::GetValidCurrencyData(storeItem->Cost.Currencies) : std::nullopt;
     if (cost && (cost->CurrencyType == CurrencyType::Gem || cost->CurrencyType == CurrencyType::Coin)) {
         const bool enough = cost->CurrencyType == CurrencyType::Gem ? nakamaManager->HasEnoughGems(cost->Amount)

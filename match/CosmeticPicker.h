@@ -11,8 +11,8 @@
 #include "economy/InventoryItem.h"
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
-#include "framework/Popup.h"
-#include "match/CosmeticItemPresenter.h"
+#include "framework/core/Popup.h"
+#include "match/PickerItemPresenter.h"
 
 class CosmeticLoader;
 class NakamaManager;
@@ -43,7 +43,7 @@ protected:
     // Editor-set.
     WeakRef<GameObject> itemParent;
     std::string itemPrefab;  // the catalogue key of one entry
-    std::map<std::string, WeakRef<CosmeticItemPresenter>> itemPresenterDictionary;
+    std::map<std::string, WeakRef<PickerItemPresenter>> itemPresenterDictionary;
     std::function<void(const std::string&)> OnSelected;
 
 private:

@@ -1,6 +1,6 @@
 #include "match/CurtainAnimationSoundPlayer.h"
 
-#include "framework/AudioManager.h"
+#include "framework/audio/AudioManager.h"
 
 namespace {
 

@@ -93,3 +93,15 @@ ArenaMMRData MmrDataConfigJson(const std::string& text) {
         throw std::runtime_error(std::string("the rating configuration could not be read: ") + error.what());
     }
 }
+
+std::vector<int32_t> RecentResultsJson(const std::string& text) {
+    const auto parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_null()) return {};
+    if (!parsed.is_array()) throw std::runtime_error("the recent results are not a list: " + text);
+    std::vector<int32_t> results;
+    for (const auto& value : parsed) {
+        if (!value.is_number_integer()) throw std::runtime_error("a recent result is not an integer: " + text);
+        results.push_back(value.get<int32_t>());
+    }
+    return results;
+}

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class MMRState : int32_t { Inactive = 0, ActiveWithAbTest = 1, Active = 2 };
 enum class PlayerTier : int32_t { Newbie = 0, Weak = 1, Intermediate = 2, Pro = 3 };
@@ -67,3 +67,7 @@ struct RatedSearch {
 // tier left out of a map keeps its default entry; tier keys are numbers ("0" to "3") or names.
 // Text that is not JSON, or members of the wrong type, throw std::runtime_error.
 [[nodiscard]] ArenaMMRData MmrDataConfigJson(const std::string& text);
+
+// The reply of the recent-results call: a list of integers (1 for each won match), or null for
+// none. Anything else throws std::runtime_error.
+[[nodiscard]] std::vector<int32_t> RecentResultsJson(const std::string& text);

@@ -444,8 +444,8 @@ void ReadRecord(const Json& object, WaitForSelectMessage& out) {
 void ReadRecord(const Json& object, SelectLineMessage& out) { ReadSeatLine(object, out); }
 void ReadRecord(const Json& object, CaptureBoxMessage& out) {
     out.player_id = ReadSeat(object, "player_id");
+    // Any list of boxes: each carries its own place, checked on the board it lands on.
     out.boxes = ReadBoxGrid(object, "boxes");
-    CheckBoxes(out.boxes, {});
 }
 void ReadRecord(const Json& object, PrintBoardMessage& out) { out.print = ReadText(object, "print"); }
 void ReadRecord(const Json& object, ScoresMessage& out) {

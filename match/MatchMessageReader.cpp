@@ -1,6 +1,6 @@
 #include "match/MatchMessageReader.h"
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "match/MatchMessageCodec.h"
 
 namespace {

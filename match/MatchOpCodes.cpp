@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/DialogSound.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/audio/DialogSound.h"
 #include "framework/FriendStatusWidget.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ui/EditorFields.h"
 
 namespace {
@@ -40,6 +40,9 @@ void PlayerRankStateAnimation::Setup(PlayerRank rank, bool isTeam) {
 void PlayerRankStateAnimation::Play() {
     GetGameObject().SetActive(true);
     PlayParticles();
+    // The winner's badge sounds as it lands.
+    if (playerRank != PlayerRank::Rank1) return;
+    if (auto* winner = GetGameObject().GetComponent<MatchWinnerBadgeAnimation>()) winner->PlayerWinnerParticle();
 }
 
 void PlayerRankStateAnimation::PlayParticles() {

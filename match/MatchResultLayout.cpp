@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/GameExtensionsEconomy.h"
+#include "framework/extensions/GameExtensionsEconomy.h"
 
 namespace {
 

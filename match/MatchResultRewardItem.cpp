@@ -5,11 +5,11 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticPreview.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticPreview.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 
 void MatchResultRewardItem::OnCreated() {

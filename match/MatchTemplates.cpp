@@ -1,6 +1,7 @@
 #include "match/MatchTemplates.h"
 
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
+#include "match/MatchStartBanner.h"
 #include "match/Panel_MatchResult.h"
 #include "match/Panel_OnlineGame.h"
 #include "match/PhotonVoiceCtrl.h"
@@ -12,6 +13,7 @@ void RegisterMatchTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Panel_MatchResult::kTemplateKey, &Panel_MatchResult::BuildTemplate);
     catalogue.RegisterTemplate(Panel_MatchResult::kRewardTemplateKey, &Panel_MatchResult::BuildRewardTemplate);
     catalogue.RegisterTemplate(PhotonVoiceCtrl::kTemplateKey, &PhotonVoiceCtrl::BuildTemplate);
+    catalogue.RegisterTemplate(MatchStartBanner::kTemplateKey, &MatchStartBanner::BuildTemplate);
     catalogue.RegisterTemplate(Popup_ChooseSticker::kTemplateKey, &Popup_ChooseSticker::BuildTemplate);
     catalogue.RegisterTemplate(Popup_ChooseSticker::kItemTemplateKey, &Popup_ChooseSticker::BuildItemTemplate);
     catalogue.RegisterTemplate(Popup_ChooseChat::kTemplateKey, &Popup_ChooseChat::BuildTemplate);

@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "framework/EventBroker.h"
-#include "framework/GlobalLogger.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/core/ServiceLocator.h"
 #include "match/MatchMessageCodec.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/NakamaManager.h"
@@ -53,49 +53,71 @@ void NakamaManager::SocketOnReceivedMatchState(const ::MatchData& state) {
     if (broker && broker->SocketOnReceivedMatchState.HasListeners()) broker->SocketOnReceivedMatchState.Raise(state);
 }
 
-Task<void> NakamaManager::JoinMatch(std::string matchId) {
+namespace {
+
+// The bodies of the join and the leave. They run as the facade's own work (see below); the
+// facade may still go while they wait, so they touch it only while its match life lasts.
+Task<void> JoinById(NakamaManager& self, std::string matchId) {
     GlobalLogger::Log("JoinMatch matchId " + matchId);
-    if (currentMatch) co_return;
-    if (!socket) throw NakamaException(NakamaError::Disconnected("no socket"));
-    std::weak_ptr<int> alive = matchLife;
-    std::shared_ptr<NakamaSocket> joining = socket;
+    if (self.currentMatch) co_return;
+    if (!self.socket) throw NakamaException(NakamaError::Disconnected("no socket"));
+    std::weak_ptr<int> alive = self.matchLife;
+    std::shared_ptr<NakamaSocket> joining = self.socket;
     auto result = co_await joining->JoinMatch(std::move(matchId));
     Match match = std::move(result).ValueOrThrow();
     if (alive.expired()) co_return;
-    matchmakerTicket.reset();
-    partyMatchmakerTicket.reset();
-    currentMatch = match;
-    MatchData stored;
+    self.matchmakerTicket.reset();
+    self.partyMatchmakerTicket.reset();
+    self.currentMatch = match;
+    NakamaManager::MatchData stored;
     stored.matchAuthoritative = match.authoritative;
     stored.matchId = match.matchId;
     stored.matchLabel = match.label.value_or(std::string());
     PlayerPrefsData::SetLastMatchData(stored);
 }
 
-Task<void> NakamaManager::JoinMatch(MatchmakerMatched matched) {
-    if (!socket) throw NakamaException(NakamaError::Disconnected("no socket"));
-    std::weak_ptr<int> alive = matchLife;
-    std::shared_ptr<NakamaSocket> joining = socket;
+Task<void> JoinMatched(NakamaManager& self, MatchmakerMatched matched) {
+    if (!self.socket) throw NakamaException(NakamaError::Disconnected("no socket"));
+    std::weak_ptr<int> alive = self.matchLife;
+    std::shared_ptr<NakamaSocket> joining = self.socket;
     auto result = matched.matchId.empty() ? co_await joining->JoinMatchByToken(matched.token)
                                           : co_await joining->JoinMatch(matched.matchId);
     Match match = std::move(result).ValueOrThrow();
     if (alive.expired()) co_return;
-    matchmakerTicket.reset();
-    partyMatchmakerTicket.reset();
-    currentMatch = match;
+    self.matchmakerTicket.reset();
+    self.partyMatchmakerTicket.reset();
+    self.currentMatch = match;
+}
+
+Task<void> Leave(NakamaManager& self) {
+    if (!self.currentMatch) co_return;
+    if (!self.IsConnected || !self.socket) {
+        self.currentMatch.reset();
+        co_return;
+    }
+    std::weak_ptr<int> alive = self.matchLife;
+    std::shared_ptr<NakamaSocket> leaving = self.socket;
+    auto result = co_await leaving->LeaveMatch(self.currentMatch->matchId);
+    result.ValueOrThrow();
+    if (!alive.expired()) self.currentMatch.reset();
+}
+
+}  // namespace
+
+// Joining and leaving are the facade's own work, never that of the screen or task that asked:
+// a screen that goes while the server answers (a leave confirmed from its settings dialog)
+// would otherwise drop the frame that records the outcome, and the facade would hold a match
+// it is no longer in, so the next join returns at once without joining.
+Task<void> NakamaManager::JoinMatch(std::string matchId) {
+    return StartOwned(ownedWork.Token(), [&] { return JoinById(*this, std::move(matchId)); });
+}
+
+Task<void> NakamaManager::JoinMatch(MatchmakerMatched matched) {
+    return StartOwned(ownedWork.Token(), [&] { return JoinMatched(*this, std::move(matched)); });
 }
 
 Task<void> NakamaManager::LeaveMatch() {
-    if (!currentMatch) co_return;
-    if (!IsConnected || !socket) {
-        currentMatch.reset();
-        co_return;
-    }
-    std::weak_ptr<int> alive = matchLife;
-    std::shared_ptr<NakamaSocket> leaving = socket;
-    auto result = co_await leaving->LeaveMatch(currentMatch->matchId);
-    result.ValueOrThrow();
-    if (!alive.expired()) currentMatch.reset();
+    return StartOwned(ownedWork.Token(), [&] { return Leave(*this); });
 }
 
 namespace {

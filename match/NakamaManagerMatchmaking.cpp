@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Random.h"
-#include "framework/BIManager.h"
-#include "framework/EventBroker.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/GameConfigurationManager.h"
 #include "server/NakamaManager.h"
@@ -210,16 +210,7 @@ Task<std::vector<int32_t>> NakamaManager::GetMmrWinRate(std::string arenaName) {
     std::shared_ptr<NakamaSocket> calling = socket;
     const std::string payload = nlohmann::json{{"arena_type", arenaName}}.dump();
     auto reply = co_await calling->Rpc("mmr_get_win_rate", payload);
-    const std::string text = std::move(reply).ValueOrThrow().payload;
-    const auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_null()) co_return std::vector<int32_t>{};
-    if (!parsed.is_array()) throw std::runtime_error("the recent results are not a list: " + text);
-    std::vector<int32_t> results;
-    for (const auto& value : parsed) {
-        if (!value.is_number_integer()) throw std::runtime_error("a recent result is not an integer: " + text);
-        results.push_back(value.get<int32_t>());
-    }
-    co_return results;
+    co_return RecentResultsJson(std::move(reply).ValueOrThrow().payload);
 }
 
 void NakamaManager::SocketOnReceivedMatchmakerMatched(const MatchmakerMatched& matched) {

@@ -1,6 +1,6 @@
 #include "match/OnlineMatchState.h"
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "match/MatchBoardShape.h"
 
 namespace {
@@ -21,6 +21,11 @@ bool OnlineMatchState::Refuse(const ReceivedMatchMessage& message, const std::st
     GlobalLogger::LogWarning("Refused match message " + MemberName(message.opCode) + " (" +
                              std::to_string(message.wireOpCode) + "): " + why);
     return false;
+}
+
+// The first ending hands the screen over; a later one would end it a second time.
+bool OnlineMatchState::RefuseSecondEnding(const ReceivedMatchMessage& message) {
+    return Refuse(message, "the match has ended already with " + MemberName(*ending));
 }
 
 std::string OnlineMatchState::CheckSeat(PlayerID seat, bool noneAllowed) const {
@@ -189,13 +194,22 @@ bool OnlineMatchState::Apply(const ReceivedMatchMessage& message) {
             const auto& capture = *message.As<CaptureBoxMessage>();
             if (auto why = CheckSeat(capture.player_id, false); !why.empty()) return Refuse(message, why);
             if (!arena) return Refuse(message, "the board is not known yet");
-            if (auto why = MatchBoardShape::CheckBoxesFor(arena->boxCount, capture.boxes); !why.empty()) {
-                return Refuse(message, why);
-            }
+            // The list may be the whole grid or only the boxes this move closed: each listed box
+            // names its own place and is taken or skipped on its own.
+            captured.clear();
             for (const auto& column : capture.boxes) {
                 for (const auto& box : column) {
                     if (box.owner_player_id == PlayerID::Player_Unspecified) continue;
-                    boxes[static_cast<size_t>(box.x)][static_cast<size_t>(box.y)].owner_player_id = capture.player_id;
+                    const std::string place = "box (" + std::to_string(box.x) + ", " + std::to_string(box.y) + ")";
+                    if (!MatchBoardShape::BoxInside(arena->boxCount, box.x, box.y)) {
+                        GlobalLogger::LogWarning("Capture: " + place + " is off the board of " +
+                                                 std::to_string(arena->boxCount) + " boxes; skipped");
+                        continue;
+                    }
+                    auto& owner = boxes[static_cast<size_t>(box.x)][static_cast<size_t>(box.y)].owner_player_id;
+                    if (owner != PlayerID::Player_Unspecified) continue;  // closed before: a whole grid lists it again
+                    owner = capture.player_id;
+                    captured.push_back({box.x, box.y});
                 }
             }
             return true;
@@ -237,18 +251,22 @@ bool OnlineMatchState::Apply(const ReceivedMatchMessage& message) {
             return true;
         case M::OpCode_Server_LooserUser: {
             const auto& looser = message.As<LooserMessage>()->looser_user_id;
+            const bool own = !selfUserId.empty() && looser == selfUserId;
+            if (own && ending) return RefuseSecondEnding(message);
             looserUserIds.push_back(looser);
-            if (!selfUserId.empty() && looser == selfUserId && !ending) ending = message.opCode;
+            if (own) ending = message.opCode;
             return true;
         }
         case M::OpCode_Server_FinishGame:
+            if (ending) return RefuseSecondEnding(message);
             finish = *message.As<FinishGameMessage>();
-            if (!ending) ending = message.opCode;
+            ending = message.opCode;
             waiting = PlayerID::Player_Unspecified;
             return true;
         case M::OpCode_Server_MatchCancelled:
         case M::OpCode_Server_ScoreLimitNotReached:
-            if (!ending) ending = message.opCode;
+            if (ending) return RefuseSecondEnding(message);
+            ending = message.opCode;
             waiting = PlayerID::Player_Unspecified;
             return true;
         default: return true;

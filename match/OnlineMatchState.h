@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoxPosition.h"
 #include "match/ArenaItem.h"
 #include "match/MatchMessageReader.h"
 
@@ -37,6 +38,8 @@ public:
     [[nodiscard]] const LineDataGrid& HorizontalLines() const { return horizontal; }
     [[nodiscard]] const LineDataGrid& VerticalLines() const { return vertical; }
     [[nodiscard]] const BoxDataGrid& Boxes() const { return boxes; }
+    // The boxes the last capture message closed: on the board and not closed before.
+    [[nodiscard]] const std::vector<BoxPosition>& CapturedBoxes() const { return captured; }
     [[nodiscard]] bool Started() const { return started; }
     [[nodiscard]] const std::optional<FinishGameMessage>& Finish() const { return finish; }
     // How the match ended for this client, the first of: finished (112), cancelled (116),
@@ -50,6 +53,7 @@ public:
 
 private:
     bool Refuse(const ReceivedMatchMessage& message, const std::string& why);
+    bool RefuseSecondEnding(const ReceivedMatchMessage& message);
     [[nodiscard]] std::string CheckSeat(PlayerID seat, bool noneAllowed) const;
     [[nodiscard]] std::string CheckSeats(const std::vector<PlayerID>& seats) const;
     [[nodiscard]] std::string CheckLine(int32_t x, int32_t y, bool horizontal) const;
@@ -73,6 +77,7 @@ private:
     LineDataGrid horizontal;
     LineDataGrid vertical;
     BoxDataGrid boxes;
+    std::vector<BoxPosition> captured;
     bool started = false;
     std::optional<FinishGameMessage> finish;
     std::optional<MatchOpCodes> ending;

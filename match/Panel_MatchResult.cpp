@@ -9,15 +9,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/DialogSound.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_RateUs.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/dialogs/Popup_RateUs.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ui/EditorFields.h"
 #include "match/MatchResultItem.h"
 #include "match/MatchResultRewardItem.h"
@@ -193,7 +192,7 @@ void Panel_MatchResult::RatingCheck(int32_t level) {
 }
 
 void Panel_MatchResult::FillRow(MatchResultItem& row, const NakamaUserData& profile, bool friendship, bool team) {
-    if (auto* name = row.nameText.Get()) name->text = profile.DisplayName.value_or("");
+    if (auto* name = row.nameText.Get()) name->text = profile.ShownName();
     row.SetAvatarImage(profile.AvatarName.value_or(""));
     row.SetFrameImage(profile.Frame.value_or(""));
     // The level under the name; the row's own level operation is its animations' (with a plate).
@@ -379,11 +378,8 @@ Task<void> Panel_MatchResult::GoToMain() {
     auto* coordinator = ClientCoordinator::Instance();
     if (!coordinator) co_return;
     auto bi = biManager;
-    auto opening = coordinator->OpenPanelAsync<Panel_Main>(false);
-    Panel_Main* main = co_await std::move(opening);
-    if (!main) co_return;
-    auto mainRef = WeakRef(main);
-    co_await mainRef->Setup();
+    auto opening = coordinator->OpenMainScreen();
+    if (!co_await std::move(opening)) co_return;
     Report(bi, onboardingStates::ReturnMainPanel);
 }
 

@@ -12,7 +12,7 @@
 #include "board/GameFinishState.h"
 #include "board/PlayerID.h"
 #include "engine/Task.h"
-#include "framework/Panel.h"
+#include "framework/core/Panel.h"
 #include "match/MatchResultLayout.h"
 #include "match/MatchmakerData.h"
 #include "match/PlayerRank.h"
@@ -22,7 +22,7 @@ class BIManager;
 class Image;
 class MatchResultItem;
 class NakamaManager;
-class NakamaUserData;
+struct NakamaUserData;
 class Text;
 
 class Panel_MatchResult : public Panel {

@@ -10,16 +10,16 @@
 #include "engine/Tween.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/ui/Canvas.h"
-#include "framework/AssetLoader.h"
-#include "framework/AudioManager.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/EventBroker.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/SceneDataHolder.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/EventBroker.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/SceneDataHolder.h"
+#include "framework/core/ServiceLocator.h"
 #include "match/MatchMessageCodec.h"
 #include "match/PlayerGetReadyController.h"
 #include "match/TeamScoreController.h"
@@ -273,7 +273,10 @@ Task<void> Panel_OnlineGame::StartGame(StartGameMessage message, std::function<v
         AvatarData record(profile, seat, ValueOr(message.player_scores, seat, 0), ValueOr(message.player_health, seat, 0));
         seats[seat] = record;
         UserIDAvatarDataDictionary[profile.UserID.value_or(user.Id)] = record;
-        // Friend suggestions from the players met come with the friends feature.
+        // Every player met who is not a friend yet becomes a friend suggestion (not the player).
+        if (nakamaManager && nakamaManager->mutualFriendsDictionary.count(user.Id) == 0) {
+            nakamaManager->AddSuggestionsFriend(user.Id, profile);
+        }
     }
     seatAvatarData = seats;
     if (!players) {

@@ -37,7 +37,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/world/SpriteRenderer.h"
-#include "framework/Panel.h"
+#include "framework/core/Panel.h"
 #include "match/ArenaItem.h"
 #include "match/MatchMessageReader.h"
 #include "match/MatchPlayerBar.h"
@@ -166,6 +166,7 @@ public:
     void OnMicBtn_Up();
     void SendStartSpeakMessage();
     void CreateVoiceClient();
+    // The hint's help, the entry on the hint button while it is locked.
     void OnTutorialHintButtonClicked();
     void SendTestOpCodeMessage();
     void SendWaitForSelectFinishedMessage(PlayerID playerID, int32_t x, int32_t y, bool horizontal);

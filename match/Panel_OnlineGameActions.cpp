@@ -6,17 +6,18 @@
 #include "engine/MainLoop.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "board/Popup_LeaveMatch.h"
-#include "framework/AudioManager.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/EventBroker.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/PermissionCtrl.h"
-#include "framework/Popup_Message.h"
-#include "framework/Popup_Setting.h"
-#include "framework/SceneDataHolder.h"
-#include "framework/PlayerPrefsData.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/platform/PermissionCtrl.h"
+#include "framework/dialogs/Popup_Message.h"
+#include "framework/dialogs/Popup_Setting.h"
+#include "framework/core/SceneDataHolder.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/tutorials/Popup_Tutorial.h"
 #include "match/MatchMessageCodec.h"
 #include "match/Panel_OnlineGame.h"
 #include "match/Popup_ChooseChat.h"
@@ -397,8 +398,9 @@ void Panel_OnlineGame::SendPlayerLeftMatchMessage() {
 }
 
 void Panel_OnlineGame::OnTutorialHintButtonClicked() {
-    // The hint tutorial dialog comes with the tutorial dialogs' work.
     GlobalLogger::Log("OnTutorialHintButtonClicked");
+    auto* coordinator = ClientCoordinator::Instance();
+    if (auto* help = coordinator ? coordinator->OpenPopup<Popup_TutorialHint>(false) : nullptr) help->Setup();
 }
 
 void Panel_OnlineGame::SendTestOpCodeMessage() {

@@ -2,8 +2,8 @@
 // start, the rejoin's whole board, and presence.
 #include <utility>
 
-#include "framework/EventBroker.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/GlobalLogger.h"
 #include "engine/MainLoop.h"
 #include "match/MatchMessageCodec.h"
 #include "match/Panel_OnlineGame.h"
@@ -19,17 +19,6 @@ using M = MatchOpCodes;
 template <typename Record>
 void LogRecord(MatchOpCodes code, const Record& record) {
     GlobalLogger::Log(MemberName(code) + ", message: " + MatchMessageCodec::Dump(MatchMessageCodec::ToJson(record)));
-}
-
-// The boxes of a grid that have an owner, outer index first.
-std::vector<BoxPosition> OwnedBoxes(const BoxDataGrid& boxes) {
-    std::vector<BoxPosition> list;
-    for (const auto& column : boxes) {
-        for (const auto& box : column) {
-            if (box.owner_player_id != PlayerID::Player_Unspecified) list.push_back({box.x, box.y});
-        }
-    }
-    return list;
 }
 
 // A relayed message names its sender; the server says who sent it. One that names somebody
@@ -113,7 +102,7 @@ void Panel_OnlineGame::Dispatch(const ReceivedMatchMessage& message) {
         }
         case M::OpCode_Server_CaptureBox: {
             const auto& capture = *message.As<CaptureBoxMessage>();
-            auto boxes = OwnedBoxes(capture.boxes);
+            auto boxes = this->matchState->CapturedBoxes();
             GlobalLogger::Log("boxList : " + BoxesToJson(boxes));
             CaptureBox(capture.player_id, std::move(boxes), {});
             return;

@@ -8,14 +8,14 @@
 #include "engine/GameObject.h"
 #include "engine/MainLoop.h"
 #include "engine/Tween.h"
-#include "framework/AudioManager.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/EventBroker.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/Popup_Message.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/dialogs/Popup_Message.h"
 #include "match/MatchMessageCodec.h"
 #include "match/Panel_MatchResult.h"
 #include "match/Panel_OnlineGame.h"
@@ -164,7 +164,7 @@ void Panel_OnlineGame::HandleOpponentLeft(const OpponentLeftMessage& message) {
         return;
     }
     if (auto* coordinator = ClientCoordinator::Instance()) {
-        coordinator->CreateToastMsg("بازیکن " + seat->nakamaUserData.DisplayName.value_or("") + " از بازی رو خارج شد!");
+        coordinator->CreateToastMsg("بازیکن " + seat->nakamaUserData.ShownName() + " از بازی رو خارج شد!");
     }
     if (avatarContoller) avatarContoller->SetGrayscaleOnLooseOrLeft(seat->playerID, true);
 }
@@ -194,7 +194,7 @@ void Panel_OnlineGame::HandleLooser(const LooserMessage& message) {
         return;
     }
     if (auto* coordinator = ClientCoordinator::Instance()) {
-        coordinator->CreateToastMsg("بازیکن " + seat->nakamaUserData.DisplayName.value_or("") + " بازی رو باخت");
+        coordinator->CreateToastMsg("بازیکن " + seat->nakamaUserData.ShownName() + " بازی رو باخت");
     }
     if (avatarContoller) avatarContoller->SetGrayscaleOnLooseOrLeft(seat->playerID, true);
 }

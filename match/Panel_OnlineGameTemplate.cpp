@@ -8,12 +8,14 @@
 #include "board/BoardTemplates.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "match/AvatarContollerBar.h"
+#include "match/CurtainAnimationSoundPlayer.h"
+#include "match/MatchStartBanner.h"
 #include "engine/GameObject.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Image.h"
-#include "framework/LoadingAnimation.h"
-#include "framework/PermissionCtrl.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/LoadingAnimation.h"
+#include "framework/platform/PermissionCtrl.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/CurrencyBadge.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
@@ -44,6 +46,14 @@ std::shared_ptr<const AnimatorController> CurtainController() {
     clip->name = "OnlineGameStart";
     clip->length = 0.5f;
     clip->curves.push_back({"Flash", AnimatedProperty::Alpha, {{0, 0}, {0.15f, 0.8f}, {0.5f, 0}}});
+    // The curtain's sounds: its start, the flash, and the impact as it falls open.
+    for (const auto& [time, function] : {std::pair{0.0f, "PlayCurtainStartSound"}, std::pair{0.15f, "PlayCurtainSound"},
+                                         std::pair{0.45f, "PlayImpactSound"}}) {
+        AnimationEvent event;
+        event.time = time;
+        event.functionName = function;
+        clip->events.push_back(std::move(event));
+    }
     auto controller = std::make_shared<AnimatorController>();
     AnimatorState idle;
     idle.name = "Idle";
@@ -126,7 +136,10 @@ void Panel_OnlineGame::BuildTemplate(GameObject& root) {
     screen.hintCostText = WeakRef(hint.price);
     screen.hintAvailableParticleGameObject = WeakRef(hint.glow);
     Ui tutorial = Ui(*hint.root).Child("HintTutorial").Anchor(Ui::kTopRight).Size(64, 64).Offset(-10, -4).IgnoreLayout();
-    tutorial.Picture("UI/Icon_Info");
+    tutorial.Picture("UI/Icon_Info").raycastTarget = true;
+    tutorial.Add<Button>().onClick.AddPersistentListener([self = WeakRef(&screen)] {
+        if (self) self->OnTutorialHintButtonClicked();
+    });
     screen.hintTutorialGameObject = WeakRef(&tutorial.Object());
     PricedButton fold = BuildPriced(row, "Fold", "UI/Icon_Refresh");
     screen.foldButton = WeakRef(fold.button);
@@ -186,7 +199,9 @@ void Panel_OnlineGame::BuildTemplate(GameObject& root) {
     screen.waitGameGetReadyImage = WeakRef(&curtain);
     auto& curtainAnimator = wait.Add<Animator>();
     curtainAnimator.controller = CurtainController();
+    wait.Add<CurtainAnimationSoundPlayer>();
     screen.waitGameGetReadyAnimator = WeakRef(&curtainAnimator);
+    screen.popupStartGameAsset = MatchStartBanner::kTemplateKey;
     Ui readyArena = wait.Child("ArenaIcon").Anchor(Ui::kTop).Size(150, 150).Offset(0, -35);
     screen.gameReadyArenaImage = WeakRef(&readyArena.Picture("ArenaType_NormalTwo"));
     auto& versus = OnlineGameLayout::BuildVersus(wait);

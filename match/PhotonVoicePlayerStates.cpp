@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/StoredSettings.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "match/ChatItemPresenter.h"
 #include "match/StickerItemPresenter.h"
 

@@ -5,8 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/Ui.h"
 #include "match/ChatItemPresenter.h"
@@ -29,7 +29,7 @@ GameObject& BuildPicker(GameObject& root, CosmeticPicker& picker, const char* ti
 }
 
 // One entry: a raised card, the cosmetic on it, a lock in the corner and the price below.
-void BuildEntry(Ui entry, CosmeticItemPresenter& presenter) {
+void BuildEntry(Ui entry, PickerItemPresenter& presenter) {
     presenter.backgroundImage = WeakRef(&entry.Frame("row"));
     // Locked entries sit dimmed, the lock and price over them.
     presenter.lockColor = Ui::Theme().Colour("textMuted");

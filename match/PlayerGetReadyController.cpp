@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
 #include "framework/ui/EditorFields.h"
 
 void PlayerGetReadyController::OnCreated() {

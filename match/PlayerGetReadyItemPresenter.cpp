@@ -5,10 +5,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/MainLoop.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/GameExtensions.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/ServiceLocator.h"
 
 void PlayerGetReadyItemPresenter::OnCreated() { cosmeticLoader = ServiceLocator::TryFind<CosmeticLoader>(); }
 
@@ -47,7 +47,7 @@ Task<void> PlayerGetReadyItemPresenter::Setup(NakamaUserData user) {
         Show(levelImage, assets->GetStarBadgeSprite(GameExtensions::ReturnLevelStarType(user.Level)));
     }
     if (auto* text = levelText.Get()) text->text = GameExtensions::ToFixFarsi(std::to_string(user.Level));
-    if (auto* text = displayNameText.Get()) text->text = GameExtensions::ToFixFarsi(user.DisplayName.value_or(""));
+    if (auto* text = displayNameText.Get()) text->text = GameExtensions::ToFixFarsi(user.ShownName());
     MoveAnimation();
 }
 

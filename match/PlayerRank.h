@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class PlayerRank : int32_t { Rank1 = 0, Rank2 = 1, Looser = 2, Left = 3 };
 

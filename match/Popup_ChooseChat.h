@@ -11,7 +11,7 @@ public:
 
     WeakRef<GameObject>& chatParent = itemParent;
     std::string& chatPrefab = itemPrefab;
-    std::map<std::string, WeakRef<CosmeticItemPresenter>>& chatItemPresenterDictionary = itemPresenterDictionary;
+    std::map<std::string, WeakRef<PickerItemPresenter>>& chatItemPresenterDictionary = itemPresenterDictionary;
     std::function<void(const std::string&)>& OnChatSelected = OnSelected;
 
     // `onChat` gets the chosen phrase's item name; `onClose` runs once when the dialog closes.

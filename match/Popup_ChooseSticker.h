@@ -16,7 +16,7 @@ public:
 
     WeakRef<GameObject>& stickerParent = itemParent;
     std::string& stickerPrefab = itemPrefab;
-    std::map<std::string, WeakRef<CosmeticItemPresenter>>& stickerItemPresenterDictionary = itemPresenterDictionary;
+    std::map<std::string, WeakRef<PickerItemPresenter>>& stickerItemPresenterDictionary = itemPresenterDictionary;
     std::function<void(const std::string&)>& OnStickerSelected = OnSelected;
     WeakRef<RectTransform> basePopupRectTransform;  // editor-set: the dialog's panel
 

@@ -1,10 +1,10 @@
 #pragma once
 // An entry of the sticker picker: a still copy of the animated sticker.
-#include "match/CosmeticItemPresenter.h"
+#include "match/PickerItemPresenter.h"
 
 namespace PopupChooseSticker {
 
-class StickerItemPresenter final : public CosmeticItemPresenter {
+class StickerItemPresenter final : public PickerItemPresenter {
 public:
     WeakRef<GameObject> parent;  // editor-set: where the sticker's copy goes
 

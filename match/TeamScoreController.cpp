@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
-#include "framework/GameExtensions.h"
+#include "framework/extensions/GameExtensions.h"
 #include "framework/ui/EditorFields.h"
 
 void TeamScoreController::OnCreated() {

@@ -7,7 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
-#include "framework/PageLeaveAnimation.h"
+#include "framework/widgets/PageLeaveAnimation.h"
 
 class GameObject;
 class RectTransform;

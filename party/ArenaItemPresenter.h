@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/WeakRef.h"
-#include "framework/ShopCurrencyTypeEnum.h"
+#include "framework/assets/ShopCurrencyTypeEnum.h"
 #include "match/ArenaItem.h"
 
 class Button;

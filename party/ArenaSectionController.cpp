@@ -4,15 +4,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Toggle.h"
-#include "framework/BIManager.h"
-#include "framework/onboardingStates.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/DialogSound.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_SmoothMessage.h"
-#include "framework/Popup_Tutorial.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/settings/onboardingStates.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/dialogs/Popup_SmoothMessage.h"
+#include "framework/tutorials/Popup_Tutorial.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ui/KitToggle.h"
 #include "match/MatchmakerData.h"
 #include "party/AnimationArenaSection.h"
@@ -97,8 +96,7 @@ Task<void> ArenaSectionController::ArenaItemSelected(ArenaItem arena) {
     // the match starts and refuses it there.
     const int64_t coins = nakama->Wallet ? nakama->Wallet->Coins : 0;
     if (coins < arena.feeCurrencyData.Amount) {
-        auto [found, main] = coordinator->GetIfPanelIsUp<Panel_Main>(1);
-        if (found && main) main->OpenShopButtonClick_WithoutBack();
+        coordinator->LandMainScreenOn(MainScreenTab::Shop);
         co_return;
     }
     const PartyMemberState role = IsInviteFriendUnlocked() ? PartyMemberState::Leader : PartyMemberState::Locked;

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/KitToggle.h"
 #include "party/AnimationArenaSection.h"

@@ -3,8 +3,8 @@
 // answer; without it nobody may, and the lobby opens with its other seats locked.
 #include <memory>
 
-#include "framework/IService.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/IService.h"
+#include "framework/core/ServiceLocator.h"
 
 class InviteFriendUnlock : public IService {
 public:

@@ -8,13 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/EventBroker.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/GlobalLogger.h"
 #include "party/PartyJson.h"
-#include "party/PartyMainScreen.h"
 #include "party/PartyMessageCheck.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
@@ -119,8 +117,10 @@ Task<void> ReturnToMainScreen() {
     if (!coordinator) co_return;
     auto [up, lobby] = coordinator->GetIfPanelIsUpByName("Panel_Party", 1);
     if (!up) co_return;
-    auto home = OpenMainScreenSetUp();
-    co_await std::move(home);
+    if (auto* navigator = ClientCoordinator::Instance()) {
+        auto home = navigator->OpenMainScreen();
+        (void)co_await std::move(home);
+    }
 }
 
 void ApplyPresence(Party& party, const PartyPresenceEvent& presence) {
@@ -229,9 +229,10 @@ Task<void> NakamaManager::LeaveParty() {
     GlobalLogger::Log("LeaveParty called is not leader");
 }
 
+// The facade's own work: the lobby that asks may be gone before the send ends.
 Task<void> NakamaManager::KickPartyPlayer(std::string userId) {
-    auto sending = SendPartyOpCode(PartyOpCodes::LeaderKickedMember, json(std::move(userId)));
-    co_await std::move(sending);
+    return StartOwned(ownedWork.Token(),
+                      [&] { return SendPartyOpCode(PartyOpCodes::LeaderKickedMember, json(std::move(userId))); });
 }
 
 Task<void> NakamaManager::SendPartyOpCode(PartyOpCodes partyOpCodes) {
@@ -256,9 +257,10 @@ Task<std::pair<bool, std::string>> NakamaManager::CreateFullMatch(ArenaItem aren
     payload["gameplayVersion"] = std::to_string(configuration ? configuration->GameplayVersionCode : 0);
     payload["arenaName"] = arenaItem.name;
     GlobalLogger::Log("CreateFullMatch payload " + payload.dump());
-    std::shared_ptr<NakamaClient> calling = client;
-    if (!calling || !session) throw NakamaException(NakamaError::Transport("not logged in"));
-    const NakamaSession current = *session;
+    auto living = LiveSession();
+    const LiveLogin login = co_await std::move(living);
+    const std::shared_ptr<NakamaClient>& calling = login.client;
+    const NakamaSession& current = login.session;
     auto reply = co_await calling->Rpc(current, CreateFullMatchRPCId, payload.dump());
     const std::string text = std::move(reply).ValueOrThrow().payload;
     GlobalLogger::Log("createFullMatchResponse: " + text);

@@ -2,11 +2,10 @@
 // member, or the failure's dialog whose retry runs the whole sequence again.
 #include <utility>
 
-#include "framework/ClientCoordinator.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_ConnectionFailed.h"
-#include "party/Panel_Party.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/dialogs/Popup_ConnectionFailed.h"
+#include "party/PartyLobbyOpening.h"
 #include "party/PartyInviteRules.h"
 #include "server/NakamaManager.h"
 
@@ -24,8 +23,7 @@ Task<void> AcceptPartyInvite(std::weak_ptr<NakamaManager> weak, PartyInviteData 
         case PartyInviteFee::Short:
             if (coordinator) {
                 coordinator->CloseAllPopup();
-                auto [up, main] = coordinator->GetIfPanelIsUp<Panel_Main>(1);
-                if (up && main) main->OpenShopButtonClick_WithoutBack();
+                coordinator->LandMainScreenOn(MainScreenTab::Shop);
             }
             co_return;
         case PartyInviteFee::Enough:
@@ -38,24 +36,8 @@ Task<void> AcceptPartyInvite(std::weak_ptr<NakamaManager> weak, PartyInviteData 
     coordinator = ClientCoordinator::Instance();
     if (!coordinator) co_return;
     if (status == JoinPartyStatus::Ok) {
-        // The join's reply comes before the party's own event has been read (its members'
-        // profiles are fetched one by one): the lobby opens once the member table is whole, or
-        // after five seconds with what there is.
-        for (int i = 0; i < 100; ++i) {
-            auto waiting = weak.lock();
-            if (!waiting) co_return;
-            if (waiting->currentParty &&
-                waiting->partyPlayerDictionary.Count() >= waiting->currentParty->presences.size()) {
-                break;
-            }
-            waiting.reset();
-            co_await Delay(0.05);
-        }
-        coordinator = ClientCoordinator::Instance();
-        if (!coordinator) co_return;
-        auto opening = coordinator->OpenPanelAsync<Panel_Party>();
-        Panel_Party* lobby = co_await std::move(opening);
-        if (lobby) lobby->Setup(MatchmakerData(chosen), PartyMemberState::Member, PartyState::Party);
+        auto opening = OpenPartyLobbyAsMember(weak, chosen);
+        co_await std::move(opening);
         co_return;
     }
     auto* failed = coordinator->OpenPopup<Popup_ConnectionFailed>(true);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "framework/BIManager.h"
-#include "framework/GlobalLogger.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/GlobalLogger.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/NakamaManager.h"
 
@@ -14,10 +14,11 @@ Task<void> NakamaManager::SendPartyInvitation(std::string targetUserId, std::str
     PartyInvitationPayload payload(PartyInviteData(targetUserId, std::move(partyId), std::move(arenaName), self));
     const std::string body = payload.ToJsonPayload();
     GlobalLogger::Log("SendPartyInvitation payload.ToJsonPayload() : " + body);
-    std::shared_ptr<NakamaClient> calling = client;
-    if (!calling || !session) throw NakamaException(NakamaError::Transport("not logged in"));
     std::weak_ptr<int> alive = partyLife;
-    const NakamaSession current = *session;
+    auto living = LiveSession();
+    const LiveLogin login = co_await std::move(living);
+    const std::shared_ptr<NakamaClient>& calling = login.client;
+    const NakamaSession& current = login.session;
     auto reply = co_await calling->Rpc(current, PartyInvitationRPCId, body);
     const std::string text = std::move(reply).ValueOrThrow().payload;
     if (alive.expired()) co_return;

@@ -12,19 +12,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/AudioManager.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/DialogSound.h"
-#include "framework/EventBroker.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/Popup_NewUserTutorial.h"
-#include "framework/ServiceLocator.h"
-#include "party/PartyMainScreen.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/core/EventBroker.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/tutorials/Popup_NewUserTutorial.h"
+#include "framework/core/ServiceLocator.h"
 #include "party/PartyPlayerController.h"
 #include "party/Popup_KickPartyPlayer.h"
 #include "party/Popup_PartyExit.h"
@@ -506,9 +504,8 @@ Task<void> Panel_Party::CloseAsync() {
         }
         if (!self) co_return;
         if (coordinator) {
-            auto opening = coordinator->OpenPanelAsync<Panel_Main>();
-            Panel_Main* main = co_await std::move(opening);
-            if (main) FireAndForget(main->Setup());
+            auto opening = coordinator->OpenMainScreen({.awaitSetUp = false});
+            (void)co_await std::move(opening);
         }
     }
     if (auto* audio = AudioManager::Instance()) audio->Stop("LOOP-MATCHMAKING");
@@ -534,8 +531,10 @@ Task<void> Panel_Party::PauseAsync(bool paused) {
         auto leaving = nakama->LeaveParty();
         co_await std::move(leaving);
         if (!self) co_return;
-        auto home = OpenMainScreenSetUp();
-        co_await std::move(home);
+        if (auto* navigator = ClientCoordinator::Instance()) {
+            auto home = navigator->OpenMainScreen();
+            (void)co_await std::move(home);
+        }
         co_return;
     }
     if ((!nakama || !nakama->currentParty) && partyState == PartyState::MatchMaking) OnMatchMakerBackButtonClicked();

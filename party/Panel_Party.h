@@ -16,7 +16,7 @@
 #include "engine/Event.h"
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
-#include "framework/Panel.h"
+#include "framework/core/Panel.h"
 #include "match/MatchmakerData.h"
 #include "party/PartyLobbyStates.h"
 #include "party/PartyOpCodes.h"

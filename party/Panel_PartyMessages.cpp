@@ -11,19 +11,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/AudioManager.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/DialogSound.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
-#include "framework/ShopCurrencyTypeEnum.h"
-#include "framework/onboardingStates.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/assets/ShopCurrencyTypeEnum.h"
+#include "framework/settings/onboardingStates.h"
 #include "match/Panel_OnlineGame.h"
+#include "match/PhotonVoicePlayerStates.h"
 #include "party/Panel_Party.h"
-#include "party/PartyMainScreen.h"
 #include "party/PartyPlayerController.h"
 #include "server/NakamaManager.h"
 
@@ -353,8 +352,10 @@ Task<void> Panel_Party::KickedAsync(std::string userId) {
     auto leaving = nakama->LeaveParty();
     co_await std::move(leaving);
     if (!self) co_return;
-    auto home = OpenMainScreenSetUp();
-    co_await std::move(home);
+    if (auto* navigator = ClientCoordinator::Instance()) {
+        auto home = navigator->OpenMainScreen();
+        (void)co_await std::move(home);
+    }
 }
 
 void Panel_Party::OnReceivedMatchmakerMatched(const MatchmakerMatched& matched) {
@@ -404,6 +405,10 @@ Task<void> Panel_Party::MatchFound(std::string matchId, std::vector<std::string>
     auto* row = partyPlayerController.Get();
     if (row) {
         row->OnMatchMakerMatched();
+    }
+    // The voice mute choices of the last match do not carry into this one.
+    PhotonVoicePlayerStates::Delete();
+    if (row) {
         if (auto* slot = row->Slot(0)) slot->SetEntryCostTo(0);
     }
     std::vector<NakamaUserData> others;

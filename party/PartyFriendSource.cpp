@@ -1,12 +1,12 @@
 #include "party/PartyFriendSource.h"
 
-#include "framework/ServiceLocator.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 
 std::vector<FriendData> PartyMutualFriends(const NakamaManager* nakama) {
     if (auto source = ServiceLocator::TryFind<PartyFriendSource>()) return source->MutualFriends();
     std::vector<FriendData> friends;
     if (!nakama) return friends;
-    for (const auto& [id, record] : nakama->mutualFriendsDictionary) friends.push_back(FriendData{record, FriendStatus::Offline});
+    for (const auto& [id, entry] : nakama->mutualFriendsDictionary) friends.push_back(entry);
     return friends;
 }

@@ -1,11 +1,10 @@
 #pragma once
-// Where the invitation dialog finds the player's mutual friends and their presence. The friends
-// feature registers its own source; without one the dialog lists the facade's mutual friends,
-// each shown offline until a presence update arrives.
+// Where the invitation dialog finds the player's mutual friends and their presence: a registered
+// source (tests script one), else the facade's cached mutual friends with the presence last heard.
 #include <vector>
 
-#include "framework/IService.h"
-#include "party/FriendData.h"
+#include "framework/core/IService.h"
+#include "server/FriendData.h"
 
 class NakamaManager;
 
@@ -15,5 +14,5 @@ public:
     [[nodiscard]] virtual std::vector<FriendData> MutualFriends() = 0;
 };
 
-// The registered source's friends, or the facade's mutual friends shown offline.
+// The registered source's friends, or the facade's cached mutual friends.
 [[nodiscard]] std::vector<FriendData> PartyMutualFriends(const NakamaManager* nakama);

@@ -3,7 +3,7 @@
 // their presence when the row was made.
 #include <utility>
 
-#include "party/FriendData.h"
+#include "server/FriendData.h"
 
 struct PartyInviteItemData {
     FriendData friendData;

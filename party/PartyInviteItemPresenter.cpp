@@ -7,13 +7,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/BIManager.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/DialogSound.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaExtension.h"
 #include "server/NakamaManager.h"
 
@@ -31,10 +31,10 @@ void PartyInviteItemPresenter::Setup(PartyInviteItemData data, MatchmakerData ma
 Task<void> PartyInviteItemPresenter::SetupAsync() {
     auto self = WeakRef(this);
     NakamaUserData profile;
-    auto read = NakamaExtension::GetNakamaUserData(partyInviteItemData.friendData.friendRecord);
+    auto read = NakamaExtension::GetNakamaUserData(partyInviteItemData.friendData.Friend);
     if (read.ok()) profile = read.value;
     else GlobalLogger::LogWarning("PartyInviteItemPresenter :: unreadable profile of " +
-                                  partyInviteItemData.friendData.friendRecord.user.id);
+                                  partyInviteItemData.friendData.Friend.user.id);
     if (auto loader = cosmeticLoader) {
         auto avatarTask = loader->GetAvatarData(profile.AvatarName.value_or(""));
         auto avatar = co_await std::move(avatarTask);
@@ -45,14 +45,14 @@ Task<void> PartyInviteItemPresenter::SetupAsync() {
         if (!self) co_return;
         if (auto* image = frameImage.Get(); image && frame) image->sprite = frame->GetSprite();
     }
-    if (auto* text = nameText.Get()) text->text = GameExtensions::ToFixFarsi(profile.DisplayName.value_or(""));
+    if (auto* text = nameText.Get()) text->text = GameExtensions::ToFixFarsi(profile.ShownName());
     if (auto assets = ServiceLocator::TryFind<AssetLoader>()) {
         if (auto* star = playerlevelImage.Get()) {
             star->sprite = assets->GetStarBadgeSprite(GameExtensions::ReturnLevelStarType(profile.Level));
         }
     }
     if (auto* text = playerLevelText.Get()) text->text = GameExtensions::ToFixFarsi(std::to_string(profile.Level));
-    SetFriendStatus(partyInviteItemData.friendData.status);
+    SetFriendStatus(partyInviteItemData.friendData.Status);
     SetInviteStatus(partyInviteItemData.isInvited);
 }
 
@@ -71,7 +71,7 @@ void PartyInviteItemPresenter::SetInviteStatus(bool isInvited) {
 }
 
 void PartyInviteItemPresenter::SetFriendStatus(FriendStatus status) {
-    partyInviteItemData.friendData.status = status;
+    partyInviteItemData.friendData.Status = status;
     const char* label = nullptr;
     FriendStatus icon = FriendStatus::Menu;
     Color color = AvailableColor;
@@ -109,7 +109,7 @@ Task<void> PartyInviteItemPresenter::Invite() {
     auto self = WeakRef(this);
     auto nakama = nakamaManager;
     if (!nakama) co_return;
-    const std::string userId = partyInviteItemData.friendData.friendRecord.user.id;
+    const std::string userId = partyInviteItemData.friendData.Friend.user.id;
     const std::string arena = matchmakerData.ArenaItem ? matchmakerData.ArenaItem->name : "";
     try {
         auto sending = nakama->SendPartyInvitation(userId, matchmakerData.partyID, arena);

@@ -9,13 +9,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/BIManager.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/DialogSound.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "party/ShowParts.h"
 
 namespace {
@@ -169,7 +169,7 @@ void PartyItemPresenter::SetMatchFoundNakamaUserData(const NakamaUserData& user)
     GlobalLogger::Log("PartyItemPresenter SetMatchFoundNakamaUserData 1 : " + user.ToString());
     ShowCosmetics(user.AvatarName.value_or(""), user.Frame.value_or(""));
     ShowPart(playerNameText, true);
-    ShowLevelAndName(user.Level, user.DisplayName.value_or(""));
+    ShowLevelAndName(user.Level, user.ShownName());
     SetLevel(true);
     SetEntryCostTo(0);
     GlobalLogger::Log("PartyItemPresenter SetMatchFoundNakamaUserData 2 : " + user.ToString());

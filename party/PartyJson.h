@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/OrderedDictionary.h"
+#include "framework/extensions/OrderedDictionary.h"
 #include "party/PartyPlayer.h"
 #include "sdk/nakama/NakamaRealtimeTypes.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class PartyOpCodes : int32_t {
     None = 0,

@@ -4,9 +4,9 @@
 #include "engine/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/AssetLoader.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 
 PartyItemPresenter* PartyPlayerController::Slot(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= partyItemPresenters.size()) return nullptr;
@@ -22,7 +22,7 @@ void PartyPlayerController::Fill(int32_t index, PartyModelItem model) {
 }
 
 PartyModelItem PartyPlayerController::SelfModel(PartyMemberState role, const NakamaUserData& self) const {
-    return PartyModelItem(role, self.DisplayName.value_or(""), self.Level, self.AvatarName.value_or(""), nullptr,
+    return PartyModelItem(role, self.ShownName(), self.Level, self.AvatarName.value_or(""), nullptr,
                           nullptr, self);
 }
 
@@ -129,7 +129,7 @@ void PartyPlayerController::JoinPlayer(const PartyPlayer& partyPlayer, const std
                                        const std::string& selfUserId, std::function<void()> kick) {
     GlobalLogger::Log("JoinPlayer PartyPlayerController");
     const auto& user = partyPlayer.NakamaUserData;
-    const std::string name = user.DisplayName.value_or("");
+    const std::string name = user.ShownName();
     const std::string avatar = user.AvatarName.value_or("");
     auto* slot = Slot(partyPlayer.Index);
     if (leaderUserId == selfUserId) {

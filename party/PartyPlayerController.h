@@ -12,7 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Tween.h"
 #include "engine/WeakRef.h"
-#include "framework/OrderedDictionary.h"
+#include "framework/extensions/OrderedDictionary.h"
 #include "match/MatchmakerData.h"
 #include "party/PartyItemPresenter.h"
 #include "party/PartyLobbyStates.h"

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "engine/GameObject.h"
-#include "framework/BIManager.h"
-#include "framework/DialogSound.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
 #include "party/HorizontalPageScroller.h"

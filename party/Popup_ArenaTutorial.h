@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/WeakRef.h"
-#include "framework/TutorialScreens.h"
+#include "framework/tutorials/TutorialScreens.h"
 
 class BIManager;
 class GameButton;

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 #include "party/HorizontalPageScroller.h"
 #include "party/Popup_ArenaTutorial.h"

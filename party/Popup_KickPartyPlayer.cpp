@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/DialogSound.h"
+#include "framework/audio/DialogSound.h"
 
 void Popup_KickPartyPlayer::Setup(std::function<void()> action) {
     kickAction = std::move(action);

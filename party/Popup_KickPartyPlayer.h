@@ -2,7 +2,7 @@
 // Asks the leader to confirm removing a member; what removing does is the lobby's action.
 #include <functional>
 
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class Popup_KickPartyPlayer : public Popup {
 public:

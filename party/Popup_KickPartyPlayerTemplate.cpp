@@ -1,6 +1,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 #include "party/Popup_KickPartyPlayer.h"
 

@@ -1,12 +1,10 @@
 #include "party/Popup_PartyExit.h"
 
 #include "engine/GameObject.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/DialogSound.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
-#include "framework/ServiceLocator.h"
-#include "party/PartyMainScreen.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 
 Popup_PartyExit::Popup_PartyExit() : nakamaManager(ServiceLocator::TryFind<NakamaManager>()) {}
@@ -30,8 +28,10 @@ Task<void> Popup_PartyExit::LeaveParty() {
         co_await std::move(closing);
     }
     if (!self) co_return;
-    auto home = OpenMainScreenSetUp();
-    co_await std::move(home);
+    if (auto* navigator = ClientCoordinator::Instance()) {
+        auto home = navigator->OpenMainScreen();
+        (void)co_await std::move(home);
+    }
     if (self) self->Close();
 }
 

@@ -11,14 +11,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/DialogSound.h"
-#include "framework/EventBroker.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Popup_SmoothMessage.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/core/EventBroker.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/dialogs/Popup_SmoothMessage.h"
+#include "framework/core/ServiceLocator.h"
 #include "party/GroupSearchDialog.h"
 #include "party/PartyFriendSource.h"
 #include "party/PartyInviteItemPresenter.h"
@@ -70,13 +70,13 @@ void Popup_PartyInvitation::BuildRows() {
     std::vector<FriendData> friends = PartyMutualFriends(nakamaManager.get());
     // Friends in the menu first, offline friends last; equal presences keep the table's order.
     std::stable_sort(friends.begin(), friends.end(), [](const FriendData& a, const FriendData& b) {
-        return static_cast<int32_t>(a.status) < static_cast<int32_t>(b.status);
+        return static_cast<int32_t>(a.Status) < static_cast<int32_t>(b.Status);
     });
     auto* catalogue = AssetCatalogue::Current();
     auto* parent = listParent.Get();
     if (!catalogue || !parent) return;
     for (auto& entry : friends) {
-        const std::string userId = entry.friendRecord.user.id;
+        const std::string userId = entry.Friend.user.id;
         GameObject* row = catalogue->Instantiate(rowTemplate, parent);
         auto* presenter = row ? row->GetComponent<PartyInviteItemPresenter>() : nullptr;
         if (!presenter) {
@@ -84,7 +84,7 @@ void Popup_PartyInvitation::BuildRows() {
             continue;
         }
         const bool invited = nakamaManager && nakamaManager->sentPartyInviteDictionary.count(userId) > 0;
-        const FriendStatus status = entry.status;
+        const FriendStatus status = entry.Status;
         presenter->Setup(PartyInviteItemData(std::move(entry), invited, status), matchmakerData);
         partyInviteItemDictionary[userId] = WeakRef(presenter);
     }

@@ -9,7 +9,7 @@
 
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 #include "groups/GroupAvatarEnum.h"
 #include "match/MatchmakerData.h"
 #include "sdk/nakama/NakamaApiTypes.h"

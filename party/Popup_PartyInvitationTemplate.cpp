@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/ListView.h"
 #include "party/PartyInviteItemPresenter.h"

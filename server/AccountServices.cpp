@@ -10,8 +10,8 @@
 
 #include "server/AccountServices.h"
 
-#include "framework/PlayerPrefsData.h"
-#include "framework/ServiceLocator.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/GameConfigurationManager.h"
 #include "server/NakamaManager.h"

@@ -3,6 +3,6 @@
 // and rename dialogs take theirs when no test installed any (Popup_EmailDialog.h,
 // Popup_ChangeProfileName.h); the settings dialog sits below this folder, so the section's
 // registration installs its configuration.
-#include "framework/Popup_Setting.h"
+#include "framework/dialogs/Popup_Setting.h"
 
 [[nodiscard]] Popup_Setting::Configuration SettingConfigurationOfTheGame();

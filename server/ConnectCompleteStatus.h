@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class ConnectCompleteStatus : int32_t {
     OK = 1,

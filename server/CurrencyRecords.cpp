@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "server/CurrencyData.h"
 #include "server/RewardBuilder.h"
 #include "server/ServerJson.h"
@@ -71,8 +71,10 @@ NakamaResult<Reward> BuildReward(const json* reward) {
                 line.CurrencyType = *type;
                 line.Amount = ServerJson::ToInt32(value, key);
                 built.Currencies.push_back(line);
-                GlobalLogger::Log("reward " + reward->dump() + " , currency.Key " + key +
-                                  ", currency.Value: " + value.dump());
+                if (GlobalLogger::IsWritten(LogLevel::Log)) {
+                    GlobalLogger::Log("reward " + reward->dump() + " , currency.Key " + key +
+                                      ", currency.Value: " + value.dump());
+                }
             }
         }
         built.InventoryItems = ServerJson::ReadStringList(*reward, "inventory_items");

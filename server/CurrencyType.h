@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class CurrencyType : int32_t {
     Coin = 1,

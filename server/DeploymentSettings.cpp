@@ -1,6 +1,9 @@
 #include "server/DeploymentSettings.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
 
 DeploymentSettings DeploymentSettings::FromEnvironment() {
     DeploymentSettings settings;
@@ -16,6 +19,22 @@ DeploymentSettings DeploymentSettings::FromEnvironment() {
         while (!settings.accountServiceBaseUrl.empty() && settings.accountServiceBaseUrl.back() == '/') {
             settings.accountServiceBaseUrl.pop_back();
         }
+    }
+    if (const char* token = std::getenv("PEMTAR_VERIFIER_TOKEN"); token && *token) settings.verifierAppToken = token;
+    if (const char* file = std::getenv("PEMTAR_VERIFIER_CA_FILE"); file && *file) {
+        std::ifstream in(file);
+        std::stringstream pem;
+        pem << in.rdbuf();
+        settings.verifierCertificatesPem = pem.str();
+    }
+    if (const char* url = std::getenv("PEMTAR_PAYMENT_SERVER_URL"); url && *url) {
+        settings.paymentServerBaseUrl = url;
+        while (!settings.paymentServerBaseUrl.empty() && settings.paymentServerBaseUrl.back() == '/') {
+            settings.paymentServerBaseUrl.pop_back();
+        }
+    }
+    if (const char* allow = std::getenv("PEMTAR_ALLOW_PLAIN_TRANSPORT"); allow && std::string_view(allow) == "1") {
+        settings.allowPlainTransport = true;
     }
     return settings;
 }

@@ -5,7 +5,12 @@
 //   PEMTAR_ONLINE_SERVICES_URL  the folder address of "OnlineServicesConfig.json"
 //   PEMTAR_EMAIL_PASSWORD       the shared e-mail login password (never logged)
 //   PEMTAR_ACCOUNT_SERVICE_URL  the account web service's base address (e-mail codes)
+//   PEMTAR_VERIFIER_TOKEN       the purchase verifier's app token (never logged)
+//   PEMTAR_VERIFIER_CA_FILE     a PEM file of certificates to trust for the verifier instead of
+//                               the system's store (a local verifier's own certificate)
+//   PEMTAR_PAYMENT_SERVER_URL   the web payment server's base address
 #include <string>
+#include <vector>
 
 struct DeploymentSettings {
     // Ends with '/'; the document's name is appended.
@@ -26,8 +31,37 @@ struct DeploymentSettings {
     std::string deepLinkBaseUrl = "http://127.0.0.1:7350/api/dl/?";
     std::string varsiLinkUrl = "https://pemtar.example/varsi";
     std::string pirnLinkUrl = "https://pemtar.example/pirn?utm_source=eml&utm_medium=eml&utm_campaign=132";
-    std::string marketVerificationUrl = "http://127.0.0.1:7350/v1/api/verify/";
+    // The built-in purchase verifier. Receipts go only over https and only to this address's
+    // host, whatever the game configuration names.
+    std::string marketVerificationUrl = "https://127.0.0.1:7351/v1/api/verify/";
+    // The verifier's app token: 40 lowercase hexadecimal characters. Never written to a log.
+    std::string verifierAppToken = "5f1c0e7a9b2d4c6e8f0a1b3c5d7e9f1a2b4c6d8e";
+    std::string verifierCertificatesPem;  // empty: the system's store
+    // The two stores' billing public keys (one line of Base64 each, 280 and 216 characters);
+    // these are the local stores' keys.
+    std::string bazaarPublicKey =
+        "pLhur08IGz5qjHlkpXrqHeF0Ioipa3vzy3zv24vcitOSdXWZ5FZ3Rcgll6xkoJfWNO5IZusdCpuAsf+xiXAl3kcXSgk37Rh9TiPiFxN+"
+        "ejiLAUAdwD1EDxLLvd/Vl8y77qThaRv45Uwtbutqc0FvJUyzIudqzyG4DJDeg5TZ3AIh3UDFvTVcrh0MJh0plY9II377TPdddEljlqBMGz"
+        "wc+u2jgtFklVqhWMYaLmDv212Bu38SbKIsHcKsypPPq7BWnfCGaCFKRbly0gxIHLLJA1w5";
+    std::string myketPublicKey =
+        "YKh09bqHUXeIpXAATnwTkvD2h8EfpB7x3mkSuwbH5cyVGLbA+IPh8zT5YHb66tfObpxOOly8wi53qdEfvQtZaUresrsu389Ntw7eO1QZqn"
+        "3llideUrHlQoLzvGGECt9DlLrz6y5ymdWbh3/omR13CA0dMyPqG400FLaapO7uUAQ8xio2ZSizmPmsEU7EwEmeMUv+Yle34qkUvUHxe3a9Zg==";
+    // The web payment server, without a '/' at the end.
+    std::string paymentServerBaseUrl = "http://127.0.0.1:7350";
+    // How long after the player comes back from the payment page its return link may still
+    // arrive before the payment counts as abandoned.
+    double webPaymentReturnGraceSeconds = 10;
+    // The game's install link in the referral invitation (the attribution service's tracked
+    // download link of the deployment).
+    std::string referralInstallLinkUrl = "https://pemtar.example/install";
     std::string supportUrl = "mailto:support@pemtar.example?subject=&body={0}";
+    // The hosts the tournament's banner picture may be downloaded from (over https only).
+    std::vector<std::string> tournamentBannerHosts = {"pemtar.example", "cdn.pemtar.example"};
+    // The hosts of the game's social page that the ended tournament's notice may open (https only).
+    std::vector<std::string> socialPageHosts = {"instagram.com", "www.instagram.com"};
+    // Plain HTTP to the game server and the account service on another host (development
+    // servers only; PEMTAR_ALLOW_PLAIN_TRANSPORT=1). Loopback is always allowed.
+    bool allowPlainTransport = false;
 
     [[nodiscard]] std::string OnlineServicesUrl() const { return onlineServicesBaseUrl + "OnlineServicesConfig.json"; }
 

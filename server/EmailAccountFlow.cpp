@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "engine/MainLoop.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/GlobalLogger.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/core/GlobalLogger.h"
 #include "server/EmailCodeRequests.h"
 
 namespace {
@@ -59,9 +59,10 @@ const char* EmailAccountFlow::FailedCheck() const {
     const auto& messages = MessagesOf(kind);
     const bool validForm = operations.isMailValid(email);
     if (kind != EmailFlowKind::Switch) return validForm ? nullptr : messages.invalidForm;
-    // A phone without a stored address logs in by device: nothing to compare with.
+    // Without a stored address the phone logs in by device; the address typed is still compared
+    // with none, so an empty one is "the same".
     const std::string stored = operations.storedEmail ? operations.storedEmail() : std::string();
-    if (!stored.empty() && email == stored) return messages.sameAsStored;
+    if (email == stored) return messages.sameAsStored;
     return validForm ? nullptr : messages.invalidFormSecond;
 }
 
@@ -189,5 +190,9 @@ Task<void> EmailAccountFlow::RunVerify(WeakRef<EmailAccountFlow> self, std::stri
     }
     LogStatus("the code check", status);
     flow->otpInputErrorText = MessagesOf(flow->kind).wrongCode;
-    flow->EnableCodeButtons();
+    // Both buttons again, the resend one even while its lock counts down: the player who typed
+    // a wrong code may ask for another at once.
+    flow->submitOtpEnabled = true;
+    flow->resendEnabled = true;
+    flow->Changed();
 }

@@ -1,6 +1,6 @@
 #include "server/EmailAccountLink.h"
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "sdk/nakama/NakamaClient.h"
 
 Task<bool> CheckIfEmailHasAccount(NakamaClient& client, std::string email, std::string password) {

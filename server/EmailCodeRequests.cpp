@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GlobalLogger.h"
-#include "framework/RequestHandler.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/network/RequestHandler.h"
+#include "server/TransportPolicy.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ Task<int> Post(std::optional<std::string> url, std::string body, const char* wha
         GlobalLogger::LogWarning(std::string("EmailCodeRequests: no address for the ") + what);
         co_return EmailCodeStatus::NoReply;
     }
+    if (!TransportPolicy::AllowsAddress(*url, "account service")) co_return EmailCodeStatus::NoReply;
     auto result = co_await RequestHandler::PostRest(std::move(*url), std::move(body), kAccepted);
     co_return result.StatusCode;
 }

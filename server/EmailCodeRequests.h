@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Task.h"
-#include "framework/Market.h"
+#include "framework/settings/Market.h"
 
 // What a code request tells the service about the phone and the build.
 struct EmailCodeRequester {

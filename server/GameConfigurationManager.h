@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/IService.h"
-#include "framework/Market.h"
+#include "framework/core/IService.h"
+#include "framework/settings/Market.h"
 #include "server/PhotonAppSettings.h"
 
 class GameConfigurationManager : public IService {

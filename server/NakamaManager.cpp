@@ -1,16 +1,23 @@
 #include "server/NakamaManager.h"
 
-#include "framework/BIManager.h"
-#include "framework/EventBroker.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
+#include "server/DeploymentSettings.h"
 #include "server/GameConfigurationManager.h"
 
 // The reset registers both first; without them (a facade made on its own) events and analytics
 // are skipped.
 NakamaManager::NakamaManager()
-    : eventBroker(ServiceLocator::TryFind<EventBroker>()), biManager(ServiceLocator::TryFind<BIManager>()) {}
+    : eventBroker(ServiceLocator::TryFind<EventBroker>()), biManager(ServiceLocator::TryFind<BIManager>()) {
+    // Before the game configuration is read (and when it cannot be), the support link and the
+    // purchase verification go to the deployment's own addresses.
+    const auto& deployment = DeploymentSettings::Shared();
+    VorlaneMarketVerificationURL = deployment.marketVerificationUrl;
+    SupportURL = deployment.supportUrl;
+}
 
 NakamaManager::~NakamaManager() { ownedWork.Cancel(); }
 

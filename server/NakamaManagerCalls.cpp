@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/NakamaManager.h"
@@ -38,10 +38,20 @@ Task<json> NakamaManager::CallRpc(std::string id, std::optional<json> payload) {
     co_return ReplyObject(id, reply.value.payload);
 }
 
+Task<std::string> NakamaManager::CallRpcPayload(std::string id, std::optional<json> payload) {
+    std::shared_ptr<NakamaSocket> calling = socket;
+    if (!calling || !calling->IsConnected()) Fail(id, NakamaError::Disconnected("the socket is not connected"));
+    auto sending = calling->Rpc(id, payload ? payload->dump() : std::string());
+    auto reply = co_await std::move(sending);
+    if (!reply.ok()) Fail(id, reply.error);
+    co_return std::move(reply.value.payload);
+}
+
 Task<json> NakamaManager::CallHttpRpc(std::string id, json payload) {
-    std::shared_ptr<NakamaClient> calling = client;
-    if (!calling || !session) Fail(id, NakamaError::Transport("not logged in"));
-    const NakamaSession current = *session;
+    auto living = LiveSession();
+    const LiveLogin login = co_await std::move(living);
+    const std::shared_ptr<NakamaClient>& calling = login.client;
+    const NakamaSession& current = login.session;
     auto sending = calling->Rpc(current, id, payload.dump());
     auto reply = co_await std::move(sending);
     if (!reply.ok()) Fail(id, reply.error);

@@ -8,19 +8,20 @@
 
 #include "engine/Task.h"
 #include "engine/storage/DeviceId.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/EventBroker.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/SentryManager.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/platform/SentryManager.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/DeploymentSettings.h"
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
+#include "server/TransportPolicy.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ NakamaConnectionSettings SettingsFrom(const NakamaConnectionData& data) {
     if (data.Scheme != "http" && data.Scheme != "https") throw std::invalid_argument("unknown scheme " + data.Scheme);
     if (data.Host.empty()) throw std::invalid_argument("no host");
     if (data.Port <= 0 || data.Port > 65535) throw std::invalid_argument("port out of range");
+    if (!TransportPolicy::Allows(data.Scheme, data.Host, "game server")) throw std::invalid_argument("plain http to another host");
     NakamaConnectionSettings settings;
     settings.scheme = data.Scheme;
     settings.host = data.Host;
@@ -76,31 +78,48 @@ struct NakamaManagerConnection {
 
     // Step 7: the login session, made once per facade.
     static Task<void> Authenticate(Weak weak, std::shared_ptr<NakamaClient> client) {
-        const std::string email = PlayerPrefsData::EmailAddress();
-        NakamaResult<NakamaSession> result;
-        if (email.empty()) {
-            auto authenticating = client->AuthenticateDevice(NakamaManager::GetDevice().first);
-            result = co_await std::move(authenticating);
-        } else {
-            auto authenticating = client->AuthenticateEmail(email, NakamaManager::Password());
-            result = co_await std::move(authenticating);
-        }
-        NakamaSession session = std::move(result).ValueOrThrow();
-        if (!session.IsValid()) throw std::runtime_error("the server gave no session");
-        const bool created = session.Created();
-        if (NakamaManager::SessionNeedsRefresh(session.Username())) {
-            GlobalLogger::LogWarning("SessionRefreshAsync called");
-            auto refreshing = client->SessionRefresh(session);
-            auto refreshed = co_await std::move(refreshing);
-            session = std::move(refreshed).ValueOrThrow();
-        }
+        auto logging = NakamaManager::LogIn(client);
+        NakamaSession session = co_await std::move(logging);
         auto self = weak.lock();
         if (!self) co_return;
-        self->newAccount = created;
-        PlayerPrefsData::SetNakamaSession(NakamaManager::Session{session.Token(), session.RefreshToken()});
-        self->NakamaUserId = session.UserId();
-        self->NakamaUsername = session.Username();
-        self->session = std::move(session);
+        self->newAccount = session.Created();
+        try {
+            self->KeepSession(std::move(session));
+        } catch (...) {
+            self->session.reset();
+            throw;
+        }
+    }
+
+    // Step 8: the player's own account and account data. A server that no longer knows the
+    // session or its account (restarted with an empty world) gets a new login and one more try.
+    static Task<void> ReadAccount(Weak weak) {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                {
+                    auto strong = weak.lock();
+                    if (!strong) co_return;
+                    auto reading = strong->GetSelfNakamaUserData();
+                    strong.reset();
+                    co_await std::move(reading);
+                }
+                {
+                    auto strong = weak.lock();
+                    if (!strong) co_return;
+                    auto reading = strong->GetCustomAccountData();
+                    strong.reset();
+                    co_await std::move(reading);
+                }
+                co_return;
+            } catch (const NakamaException& e) {
+                if (attempt > 0 || !NakamaManager::IsSessionLost(e.Error())) throw;
+            }
+            auto strong = weak.lock();
+            if (!strong) co_return;
+            auto renewing = strong->RenewLostSession();
+            strong.reset();
+            (void)co_await std::move(renewing);
+        }
     }
 
     // Steps 5 to 15; gives the status to report. Cleans up after each failure it names.
@@ -120,11 +139,21 @@ struct NakamaManagerConnection {
         self->client = client;
         self->IsInConnecting = true;
 
-        if (!self->session) {
+        {
+            // A reconnection keeps the session, renewed when its token has run out.
+            const bool renew = self->session.has_value();
             self.reset();
             std::exception_ptr failure;
             try {
-                co_await Authenticate(weak, client);
+                if (renew) {
+                    auto strong = weak.lock();
+                    if (!strong) co_return ConnectCompleteStatus::UnCaught_Error;
+                    auto renewing = strong->LiveSession();
+                    strong.reset();
+                    (void)co_await std::move(renewing);
+                } else {
+                    co_await Authenticate(weak, client);
+                }
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -145,20 +174,7 @@ struct NakamaManagerConnection {
         }
 
         self.reset();
-        {
-            auto strong = weak.lock();
-            if (!strong) co_return ConnectCompleteStatus::UnCaught_Error;
-            auto reading = strong->GetSelfNakamaUserData();
-            strong.reset();
-            co_await std::move(reading);
-        }
-        {
-            auto strong = weak.lock();
-            if (!strong) co_return ConnectCompleteStatus::UnCaught_Error;
-            auto reading = strong->GetCustomAccountData();
-            strong.reset();
-            co_await std::move(reading);
-        }
+        co_await ReadAccount(weak);
         self = weak.lock();
         if (!self) co_return ConnectCompleteStatus::UnCaught_Error;
 
@@ -189,8 +205,9 @@ struct NakamaManagerConnection {
             co_return ConnectCompleteStatus::SocketGeneration_Error;
         }
 
-        const NakamaSession session = *self->session;
+        auto living = self->LiveSession();
         self.reset();
+        const NakamaSession session = (co_await std::move(living)).session;
         auto connecting = socket->Connect(session, true, kSocketConnectTimeoutSeconds, "en");
         auto connected = co_await std::move(connecting);
         self = weak.lock();
@@ -323,6 +340,8 @@ void NakamaManager::SocketClosed() {
     IsInConnecting = false;
     if (eventBroker && eventBroker->OnSocketClosed.HasListeners()) eventBroker->OnSocketClosed.Raise();
     GlobalLogger::Log("Socket closed.");
+    // A banned account's handler closed it and opens the login itself.
+    if (accountBanLogoutRunning) return;
     auto* coordinator = ClientCoordinator::Instance();
     if (!coordinator || coordinator->clientState == PemtarClientState::Offline) return;
     FireAndForget(NakamaManagerConnection::LogInAgain(weak_from_this()));

@@ -1,27 +1,14 @@
 // NakamaManager's developer announcements: the procedure that lists the public and special
 // ones after login, the personal ones that arrive as notifications, and the ids the player has
 // seen, mirrored in a text file of the data folder.
-#include "framework/DeveloperAnnouncementRules.h"
-#include "framework/FileUtils.h"
-#include "framework/GlobalLogger.h"
-#include "sdk/nakama/NakamaSocket.h"
+#include "framework/announcements/DeveloperAnnouncementRules.h"
+#include "framework/files/FileUtils.h"
+#include "framework/core/GlobalLogger.h"
 #include "server/BackendRPCId.h"
 #include "server/NakamaManager.h"
 
 Task<std::string> NakamaManager::GetDeveloperAnnouncementDataJson() {
-    const std::string id = BackendRPCId::RPCIdGetDeveloperAnnouncementData;
-    std::shared_ptr<NakamaSocket> calling = socket;
-    if (!calling || !calling->IsConnected()) {
-        GlobalLogger::LogError(id + ": the socket is not connected");
-        throw NakamaException(NakamaError::Disconnected("the socket is not connected"));
-    }
-    auto sending = calling->Rpc(id, std::string());
-    auto reply = co_await std::move(sending);
-    if (!reply.ok()) {
-        GlobalLogger::LogError(id + ": " + reply.error.ToString());
-        throw NakamaException(reply.error);
-    }
-    co_return reply.value.payload;
+    return CallRpcPayload(BackendRPCId::RPCIdGetDeveloperAnnouncementData, std::nullopt);
 }
 
 DeveloperAnnouncements NakamaManager::DeveloperAnnouncementDataJson(const std::string& text) {
@@ -34,10 +21,15 @@ Task<void> NakamaManager::GetDeveloperAnnouncementData() {
     const std::string payload = co_await GetDeveloperAnnouncementDataJson();
     auto self = weak.lock();
     if (!self) co_return;
-    const auto reply = DeveloperAnnouncementDataJson(payload);
+    // A reply that is no JSON object (a proxy's error page) tells nothing: the lists stay.
+    const auto reply = DeveloperAnnouncementRules::Parse(payload);
+    if (!reply) {
+        GlobalLogger::LogWarning("developer announcements: the reply is no JSON object; the lists are kept");
+        co_return;
+    }
     const int64_t level = selfNakamaUserData ? selfNakamaUserData->Level : 0;
     // The personal ones collected from notifications go too: each login starts afresh.
-    auto built = DeveloperAnnouncementRules::Build(reply, level);
+    auto built = DeveloperAnnouncementRules::Build(*reply, level);
     PublicDeveloperAnnouncements = std::move(built.Public);
     SpecialDeveloperAnnouncements = std::move(built.Special);
     PersonalDeveloperAnnouncements = {};

@@ -47,9 +47,10 @@ Task<bool> NakamaManager::CheckIfEmailHasAccount(std::string email) {
 }
 
 Task<void> NakamaManager::LinkEmail(std::string email) {
-    std::shared_ptr<NakamaClient> linking = client;
-    if (!linking || !session) throw NakamaException(NakamaError::Transport("not logged in"));
-    const NakamaSession current = *session;
+    auto living = LiveSession();
+    const LiveLogin login = co_await std::move(living);
+    const std::shared_ptr<NakamaClient>& linking = login.client;
+    const NakamaSession& current = login.session;
     auto link = ::LinkEmail(*linking, current, std::move(email), Password());
     co_await std::move(link);
 }

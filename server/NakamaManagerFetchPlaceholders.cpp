@@ -43,34 +43,6 @@ Task<void> ReadStorage(std::shared_ptr<NakamaManager> nakama, std::string collec
     (void)co_await std::move(reading);
 }
 
-// Every notification of the player, a page at a time, keeping those with the code.
-Task<std::vector<Notification>> NotificationsByCode(std::shared_ptr<NakamaManager> nakama, int32_t code,
-                                                    int32_t pageSize) {
-    std::shared_ptr<NakamaClient> client = nakama->client;
-    if (!client || !nakama->session) throw NakamaException(NakamaError::Transport("not logged in"));
-    const NakamaSession session = *nakama->session;
-    nakama.reset();
-    // A bound on the pages: a server that keeps giving new cursors does not hold the login.
-    constexpr int kMaxPages = 100;
-    std::vector<Notification> found;
-    std::string cursor;
-    for (int page = 0; page < kMaxPages; ++page) {
-        auto listing = client->ListNotifications(session, pageSize, cursor);
-        NotificationList list = (co_await std::move(listing)).ValueOrThrow();
-        for (auto& notification : list.notifications) {
-            if (notification.code == code) found.push_back(std::move(notification));
-        }
-        if (list.notifications.size() < static_cast<size_t>(pageSize) || list.cacheableCursor.empty() ||
-            list.cacheableCursor == cursor) {
-            break;
-        }
-        cursor = std::move(list.cacheableCursor);
-    }
-    co_return found;
-}
-
-Task<void> Nothing() { co_return; }
-
 }  // namespace
 
 NakamaManager::FetchHooks NakamaManager::FetchHooks::Placeholders() {
@@ -85,7 +57,7 @@ NakamaManager::FetchHooks NakamaManager::FetchHooks::Placeholders() {
     hooks.ReferralCheckInvitedPlayers = StatusProcedure(Id::RPCIdReferralCheckInvitedPlayers);
     hooks.ReferralCheckProgressionReward = StatusProcedure(Id::RPCIdReferralCheckProgressionReward);
     hooks.GetAllNotificationsByCode = [](NakamaManager& nakama, int32_t code, int32_t pageSize) {
-        return NotificationsByCode(nakama.shared_from_this(), code, pageSize);
+        return nakama.GetAllNotificationsByCode(code, pageSize);
     };
     hooks.GetLuckyWheelConfig = Procedure(Id::RPCIdGetLuckyWheelConfig);
     hooks.GetDailyLoginRewardConfig = Procedure(Id::RPCIdGetDailyLoginRewardConfig);
@@ -107,9 +79,7 @@ NakamaManager::FetchHooks NakamaManager::FetchHooks::Placeholders() {
     hooks.GetCashRewardQuestsConfig = Procedure(Id::RPCIdGetCashRewardQuestsConfig);
     hooks.GetCashRewardChestConfig = Procedure(Id::RPCIdGetCashRewardChestConfig);
     hooks.GetPhoneNumberRequests = Procedure(Id::RpcIdGetPhoneNumberRequests);
-    // Presence and chat come with the friends' section. The rejoin of a stored match is the
-    // match section's, installed by the composition root; without it nothing is rejoined.
-    hooks.FollowAllFriends = [](NakamaManager&) { return Nothing(); };
-    hooks.JoinDirectChatAllMutualFriend = [](NakamaManager&) { return Nothing(); };
+    // Presence and direct chat are the friends' section's, and the rejoin of a stored match the
+    // match section's, installed by the composition root; without them nothing is done.
     return hooks;
 }

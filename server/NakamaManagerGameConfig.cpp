@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "server/BackendRPCId.h"
 #include "server/DeploymentSettings.h"
 #include "server/GameConfigurationManager.h"

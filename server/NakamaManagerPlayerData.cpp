@@ -7,15 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/ClientCoordinator.h"
-#include "framework/EventBroker.h"
-#include "framework/FirebaseManager.h"
-#include "framework/GlobalLogger.h"
-#include "framework/PlayerPrefsData.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/platform/FirebaseManager.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/settings/PlayerPrefsData.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/BackendRPCId.h"
 #include "server/NakamaExtension.h"
+#include "server/NakamaLogin.h"
 #include "server/NakamaManager.h"
 #include "server/ServerJson.h"
 
@@ -39,18 +40,13 @@ T Checked(const std::string& context, const std::function<T()>& read) {
 
 NakamaUserData Profile(const NakamaResult<NakamaUserData>& built) { return built.ValueOrThrow(); }
 
-// The session and client of a logged-in facade, or a NakamaException.
-struct Login {
-    std::shared_ptr<NakamaClient> client;
-    NakamaSession session;
-};
-
-Login Require(const NakamaManager& self, const char* what) {
+// The client and a live session of a logged-in facade, or a NakamaException.
+Task<NakamaManager::LiveLogin> Require(NakamaManager& self, const char* what) {
     if (!self.client || !self.session) {
         GlobalLogger::LogError(std::string(what) + ": not logged in");
         throw NakamaException(NakamaError::Transport("not logged in"));
     }
-    return {self.client, *self.session};
+    return self.LiveSession();
 }
 
 }  // namespace
@@ -67,7 +63,8 @@ void NakamaManager::ProcessWallet(const NakamaAccount& apiAccount) {
 
 Task<std::vector<StorageObject>> NakamaManager::ReadUserStorageObjects(std::string collectionName,
                                                                        std::string keyName) {
-    auto login = Require(*this, "ReadUserStorageObjects");
+    auto requiring = Require(*this, "ReadUserStorageObjects");
+    const auto login = co_await std::move(requiring);
     std::vector<StorageObjectId> ids{{std::move(collectionName), std::move(keyName), login.session.UserId()}};
     auto reading = login.client->ReadStorageObjects(login.session, std::move(ids));
     auto objects = co_await std::move(reading);
@@ -169,7 +166,8 @@ Task<std::vector<std::string>> NakamaManager::GetFreeLuckyWheelOnboarding() {
 
 Task<std::shared_ptr<NakamaUserData>> NakamaManager::GetSelfNakamaUserData() {
     auto weak = weak_from_this();
-    auto login = Require(*this, "GetSelfNakamaUserData");
+    auto requiring = Require(*this, "GetSelfNakamaUserData");
+    const auto login = co_await std::move(requiring);
     auto fetching = login.client->GetAccount(login.session);
     auto fetched = co_await std::move(fetching);
     NakamaAccount account = std::move(fetched).ValueOrThrow();
@@ -199,9 +197,10 @@ std::shared_ptr<NakamaUserData> NakamaManager::GetSelfNakamaUserDataOffline() co
 Task<NakamaUserData> NakamaManager::GetNakamaUserDataByUserId(std::string userId) {
     if (session && userId == session->UserId() && selfNakamaUserData) co_return *selfNakamaUserData;
     if (auto it = mutualFriendsDictionary.find(userId); it != mutualFriendsDictionary.end()) {
-        co_return Profile(NakamaExtension::GetNakamaUserData(it->second));
+        co_return Profile(NakamaExtension::GetNakamaUserData(it->second.Friend));
     }
-    auto login = Require(*this, "GetNakamaUserDataByUserId");
+    auto requiring = Require(*this, "GetNakamaUserDataByUserId");
+    const auto login = co_await std::move(requiring);
     auto fetching = login.client->GetUsers(login.session, {userId});
     const auto users = co_await std::move(fetching);
     for (const auto& user : users.ValueOrThrow()) {
@@ -219,12 +218,13 @@ Task<std::map<std::string, NakamaUserData>> NakamaManager::GetNakamaUserDatasByU
         if (!ownId.empty() && id == ownId && selfNakamaUserData) {
             found.emplace(id, *selfNakamaUserData);
         } else if (auto it = mutualFriendsDictionary.find(id); useCached && it != mutualFriendsDictionary.end()) {
-            found.emplace(id, Profile(NakamaExtension::GetNakamaUserData(it->second)));
+            found.emplace(id, Profile(NakamaExtension::GetNakamaUserData(it->second.Friend)));
         } else {
             toFetch.push_back(id);
         }
     }
-    auto login = Require(*this, "GetNakamaUserDatasByUserIdList");
+    auto requiring = Require(*this, "GetNakamaUserDatasByUserIdList");
+    const auto login = co_await std::move(requiring);
     auto fetching = login.client->GetUsers(login.session, std::move(toFetch));
     const auto users = co_await std::move(fetching);
     for (const auto& user : users.ValueOrThrow()) {
@@ -234,7 +234,8 @@ Task<std::map<std::string, NakamaUserData>> NakamaManager::GetNakamaUserDatasByU
 }
 
 Task<NakamaUserData> NakamaManager::GetNakamaUserDataByUserName(std::string username) {
-    auto login = Require(*this, "GetNakamaUserDataByUserName");
+    auto requiring = Require(*this, "GetNakamaUserDataByUserName");
+    const auto login = co_await std::move(requiring);
     std::vector<std::string> ids{kNoUserId};
     std::vector<std::string> names{username};
     auto fetching = login.client->GetUsers(login.session, std::move(ids), std::move(names));
@@ -262,7 +263,7 @@ Task<void> SendFcmToken(std::weak_ptr<NakamaManager> weak) {
     auto self = weak.lock();
     if (!self) co_return;
     const auto& token = FirebaseManager::PushToken();
-    GlobalLogger::Log("UpdateFCMToken FirebaseManager.PushToken " + token.value_or(""));
+    if (token) GlobalLogger::Log("UpdateFCMToken FirebaseManager.PushToken : a token of " + std::to_string(token->size()) + " characters");
     if (!token) {
         GlobalLogger::LogWarning("UpdateFCMToken FirebaseManager.PushToken is null");
         co_return;
@@ -276,10 +277,11 @@ Task<void> SendFcmToken(std::weak_ptr<NakamaManager> weak) {
     std::vector<StorageObjectWrite> writes{std::move(write)};
     Task<NakamaResult<std::vector<StorageObjectAck>>> writing;
     {
-        auto login = Require(*self, "UpdateFcmToken");
+        auto requiring = Require(*self, "UpdateFcmToken");
+        self.reset();
+        const auto login = co_await std::move(requiring);
         writing = login.client->WriteStorageObjects(login.session, std::move(writes));
     }
-    self.reset();
     (void)co_await std::move(writing);  // nobody awaits this: a failed write waits for the next login
 }
 

@@ -74,6 +74,14 @@ struct NakamaUserData {
     void SetInviterUserID(std::string inviterUserID) { InviterUserID = std::move(inviterUserID); }
     void SerUnBanTime(DateTime unbanTime) { UnbanDateTime = unbanTime; }
 
+    // The name screens show for this player: the display name, or the game's stand-in while the
+    // player has chosen none (a new account), so no seat, row or title is ever blank.
+    static constexpr const char* kNamelessDisplayName = "کاربر Zelmora";
+    [[nodiscard]] std::string ShownName() const {
+        return DisplayName && !DisplayName->empty() ? *DisplayName : std::string(kNamelessDisplayName);
+    }
+    [[nodiscard]] bool HasDisplayName() const { return DisplayName && !DisplayName->empty(); }
+
     // The record's JSON, all 22 members; used in log lines.
     [[nodiscard]] std::string ToString() const;
     [[nodiscard]] NakamaUserData ShadowCopy() const { return *this; }

@@ -42,10 +42,11 @@ NakamaResult<OnlineServicesConfig> OnlineServicesConfig::Build(const std::string
         config.connection.Port = ReadInt32(document, "port_nakama", 7350);
         config.connection.ServerKey = ReadString(document, "server_key_nakama", deployment.gameServerKey);
         const int32_t limit = ReadInt32(document, "nakama_connection_duration_limit_ms", 3000);
+        if (config.connection.Port <= 0 || config.connection.Port > 65535) throw ServerJsonError("the port is out of range");
+        // Checked before it is doubled, so the double cannot overflow.
+        if (limit < 0 || limit > 3600000) throw ServerJsonError("the connection time limit is out of range");
         // Without purchasing the player is likely on a slow network: twice the time.
         config.connection.ConnectionDurationLimit = hasPurchase ? limit : limit * 2;
-        if (config.connection.Port <= 0 || config.connection.Port > 65535) throw ServerJsonError("the port is out of range");
-        if (limit < 0 || limit > 3600000) throw ServerJsonError("the connection time limit is out of range");
         return config;
     });
 }

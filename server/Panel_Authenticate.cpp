@@ -3,21 +3,20 @@
 #include <utility>
 
 #include "engine/storage/StoredSettings.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/FirebaseManager.h"
-#include "framework/GameExtensions.h"
-#include "framework/GlobalLogger.h"
-#include "framework/IGameServer.h"
-#include "framework/InternetChecker.h"
-#include "framework/LoadingAnimation.h"
-#include "framework/Panel_Main.h"
-#include "framework/PlatformServices.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/Popup_ConnectionFailed.h"
-#include "framework/Popup_Message.h"
-#include "framework/Popup_UpdateNotice.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/platform/FirebaseManager.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/IGameServer.h"
+#include "framework/network/InternetChecker.h"
+#include "framework/widgets/LoadingAnimation.h"
+#include "framework/platform/PlatformServices.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/dialogs/Popup_ConnectionFailed.h"
+#include "framework/dialogs/Popup_Message.h"
+#include "framework/dialogs/Popup_UpdateNotice.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/nakama/HttpTransport.h"
 #include "server/DeploymentSettings.h"
 #include "server/GameConfigurationManager.h"
@@ -50,10 +49,9 @@ std::string RejoinFailureText(MatchJoinAttemptErrorType result) {
 // screen's own tasks: the opening releases that screen.
 Task<void> OpenMain(WeakRef<ClientCoordinator> coordinator, std::optional<std::string> rejoinFailure) {
     if (!coordinator) co_return;
-    auto opening = coordinator->OpenPanelAsync<Panel_Main>(false);
-    Panel_Main* main = co_await std::move(opening);
-    if (!coordinator || !main) co_return;
-    FireAndForget(main->StartTask([ref = WeakRef(main)] { return ref ? ref->Setup() : CompletedTask(); }));
+    auto opening = coordinator->OpenMainScreen({.awaitSetUp = false});
+    const bool opened = co_await std::move(opening);
+    if (!coordinator || !opened) co_return;
     if (!rejoinFailure) co_return;
     coordinator->OpenPopup<Popup_Message>(true)->Setup("Popup", kRejoinMessageSeconds, "خطا!", *rejoinFailure,
                                                        [](Popup_Message*) {});
@@ -69,7 +67,11 @@ Task<void> ShowSoftUpdateLater(WeakRef<ClientCoordinator> coordinator) {
 
 Panel_Authenticate::Panel_Authenticate()
     : biManager(ServiceLocator::TryFind<BIManager>()), nakamaManager(ServiceLocator::TryFind<NakamaManager>()),
-      transport(std::make_unique<HttpTransport>()) {}
+      transport(std::make_unique<HttpTransport>()) {
+    // Going back from the login would open the main screen with no session: the back key leaves
+    // the login to its attempt.
+    IsEscapeButtonEnabled = false;
+}
 
 Panel_Authenticate::~Panel_Authenticate() {
     // A document fetch still under way ends as its transport goes and resumes the set-up at
@@ -122,9 +124,13 @@ Task<void> Panel_Authenticate::Setup() {
 
     if (!nakamaManager->IsTOSAgreed()) {
         if (!coordinator) co_return;
+        // Nothing loads while the terms wait for the player: the overlay's spinner stops until
+        // they are accepted (a still screen presents nothing).
+        if (auto* overlay = loadingAnimation.Get()) overlay->DisableLoadingAnimation();
         auto* terms = coordinator->OpenPopup<Popup_TOS>(true);
         terms->Setup(Popup_TOS::TOS_State::NotOptional, [self] {
             if (!self) return;
+            if (auto* overlay = self->loadingAnimation.Get()) overlay->EnableLoadingAnimation();
             if (self->biManager) self->biManager->OnboardingActionHappened(onboardingStates::AcceptPrivacyTerms);
             FireAndForget(self->StartTask([self] { return self ? self->ConnectToNakama() : CompletedTask(); }));
         });
@@ -249,6 +255,7 @@ Task<void> Panel_Authenticate::OnConnectedToServer() {
     nakama.reset();
     co_await std::move(fetching);
     if (!self) co_return;
+    if (const auto& afterServerData = Sections().afterServerData) afterServerData();
     const NakamaManager::FetchHooks hooks = NakamaManager::Fetchers();
     for (const auto* step : {&hooks.FollowAllFriends, &hooks.JoinDirectChatAllMutualFriend}) {
         if (!*step) continue;

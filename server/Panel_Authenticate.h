@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/Task.h"
-#include "framework/Panel.h"
+#include "framework/core/Panel.h"
 #include "server/ConnectCompleteStatus.h"
 #include "server/DateTime.h"
 
@@ -60,6 +60,8 @@ public:
     // payment in place of store billing, and the match screen for a rejoined match.
     struct Hooks {
         std::function<void(ClientCoordinator&)> fallBackToZarinpal;
+        // Run once the login's server data is loaded (purchases paid but not yet credited).
+        std::function<void()> afterServerData;
         std::function<Task<void>(WeakRef<ClientCoordinator>, std::string matchId)> openRejoinedMatch;
     };
     [[nodiscard]] static Hooks& Sections();

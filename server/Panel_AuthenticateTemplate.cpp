@@ -1,9 +1,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/LoadingAnimation.h"
-#include "framework/StartUpScreen.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/LoadingAnimation.h"
+#include "framework/widgets/StartUpScreen.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/EditorFields.h"
 #include "server/Panel_Authenticate.h"
 

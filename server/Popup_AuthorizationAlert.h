@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Task.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class BIManager;
 class Button;

@@ -5,12 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "framework/AudioManager.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/Panel_Main.h"
-#include "framework/GlobalLogger.h"
-#include "framework/ServiceLocator.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/DisplayNameRule.h"
 
 namespace {
@@ -69,18 +68,10 @@ Task<void> Popup_ChangeProfileName::RunSubmit(WeakRef<Popup_ChangeProfileName> s
         auto* coordinator = ClientCoordinator::Instance();
         if (!coordinator) co_return;
         coordinator->CloseAllPopup();
-        auto [onTop, main] = coordinator->GetIfPanelIsUp<Panel_Main>(1);
-        if (!onTop || !main) {
-            auto opening = coordinator->OpenPanelAsync<Panel_Main>(false);
-            main = co_await std::move(opening);
-            if (!main) co_return;
-            WeakRef<Panel_Main> opened(main);
-            auto settingUp = main->Setup();
-            co_await std::move(settingUp);
-            main = opened.Get();
-            if (!main) co_return;
+        if (!coordinator->LandMainScreenOn(MainScreenTab::Shop)) {
+            auto opening = coordinator->OpenMainScreen({.landOn = MainScreenTab::Shop});
+            (void)co_await std::move(opening);
         }
-        main->OpenShopButtonClick_WithoutBack();
         co_return;
     }
     if (!services.changeDisplayName) co_return;

@@ -6,15 +6,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "framework/AssetLoader.h"
-#include "framework/AudioManager.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/GlobalLogger.h"
-#include "framework/Panel_Main.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/core/GlobalLogger.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/core/ServiceLocator.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ std::string Typed(const WeakRef<InputField>& input) {
 void OpenMainPanel() {
     auto* coordinator = ClientCoordinator::Instance();
     if (!coordinator) return;
-    if (auto* main = coordinator->OpenPanel<Panel_Main>(false)) main->Setup().Forget();
+    FireAndForget(coordinator->OpenMainScreen({.loadNow = true, .awaitSetUp = false}));
 }
 
 }  // namespace

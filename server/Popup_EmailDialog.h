@@ -12,7 +12,7 @@
 
 #include "engine/Task.h"
 #include "engine/WeakRef.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 #include "server/EmailAccountFlow.h"
 #include "server/VirtualCurrency.h"
 

@@ -1,6 +1,6 @@
 #include "server/Popup_MoreTOS.h"
 
-#include "framework/DialogSound.h"
+#include "framework/audio/DialogSound.h"
 
 void Popup_MoreTOS::Setup() {
     PlayDialogSound("POP");

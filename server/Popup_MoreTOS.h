@@ -1,6 +1,6 @@
 #pragma once
 // The full text of the terms of service, opened from the terms dialog.
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class Popup_MoreTOS : public Popup {
 public:

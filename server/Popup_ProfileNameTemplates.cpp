@@ -1,6 +1,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/TextField.h"
@@ -60,6 +60,11 @@ void Popup_SetFreeProfileName::BuildTemplate(GameObject& root) {
     Ui content = card.Content();
     content.Column("m", {0, 0, 40, 0}, TextAnchor::UpperCenter);
     dialog.profileNameInput = TextField::Build(content, "ProfileNameInput", "نام نمایشی").input;
+    if (auto* input = dialog.profileNameInput.Get()) {
+        input->onValueChanged.AddPersistentListener([self = WeakRef(&dialog)](const std::string&) {
+            if (self) self->OnValueChanged();
+        });
+    }
     dialog.profileNameInputErrorText =
         WeakRef(&content.Child("ProfileNameInputErrorText").Size(760, 64).Label("", "Caption", TextAnchor::MiddleCenter));
     auto& submit = GameButton::Build(card.Buttons(), "SubmitNameButton", ButtonKind::Primary, "ثبت", {440, 140});

@@ -1,8 +1,14 @@
 #pragma once
-// A second name dialog that no screen opens yet: it checks that a name was typed and locks its
-// button; sending the name is left to whoever opens it.
+// The name dialog of a player who has none yet (a new account): the main screen opens it without
+// a close button, so the first online visit ends with a name every other player can see. The name
+// goes to the server as the free rename; a refusal shows why and the dialog stays until a name
+// is accepted. What it needs of the game server comes from the rename dialog's services.
+#include <string>
+
+#include "engine/Task.h"
 #include "engine/WeakRef.h"
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
+#include "server/Popup_ChangeProfileName.h"
 
 class Button;
 class InputField;
@@ -20,6 +26,7 @@ public:
     WeakRef<GameObject> closeButton;
 
     void Setup(bool hasCloseButton);
+    void OnValueChanged();
     void SetProfileName();
     void Close() override;
 
@@ -27,4 +34,8 @@ public:
 
 protected:
     void OnCreated() override;
+
+private:
+    static Task<void> RunSend(WeakRef<Popup_SetFreeProfileName> self, RenameServices services, std::string name);
+    RenameServices services;
 };

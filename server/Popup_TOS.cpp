@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "engine/ui/Button.h"
-#include "framework/BIManager.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/DialogSound.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/audio/DialogSound.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ui/GameButton.h"
 #include "server/NakamaManager.h"
 #include "server/Popup_MoreTOS.h"

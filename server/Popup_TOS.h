@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/Popup.h"
+#include "framework/core/Popup.h"
 
 class BIManager;
 class Button;

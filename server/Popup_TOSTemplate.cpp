@@ -1,7 +1,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"
 #include "server/Popup_MoreTOS.h"

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "sdk/nakama/NakamaResult.h"
 
 class ServerJsonError : public std::runtime_error {

@@ -1,8 +1,8 @@
 #include "server/ServerTemplates.h"
 
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "server/AccountServices.h"
 #include "server/Panel_Authenticate.h"
 #include "server/Popup_AuthorizationAlert.h"

@@ -43,6 +43,8 @@ struct StatusMessages {
     [[nodiscard]] static StatusMessages TutorialVideoClaim() {
         return {StatusMessage::ReplyOr("{}"), StatusMessage::ReplyOr("{}")};
     }
+    // The daily login reward's three claims.
+    [[nodiscard]] static StatusMessages DailyLoginRewardClaim() { return TutorialVideoClaim(); }
     // A claimable (referral, progression, general) reward.
     [[nodiscard]] static StatusMessages ClaimableRewardClaim() {
         return {StatusMessage::ReplyOr("{}"), StatusMessage::ReplyOr("error")};

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class FriendStatus : int32_t { Menu = 0, Matchmaking = 1, OfflineMatch = 2, OnlineMatch = 3, Offline = 4 };
 

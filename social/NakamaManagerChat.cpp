@@ -5,19 +5,15 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "sdk/nakama/NakamaError.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/NakamaManager.h"
+#include "social/ChatEnvelope.h"
 
 namespace {
 
-std::string Envelope(const std::string& typeName, const std::string& payloadJson) {
-    nlohmann::ordered_json envelope;
-    envelope["TYPE"] = typeName;
-    envelope["DATA"] = payloadJson;
-    return envelope.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+std::string Envelope(std::string typeName, std::string payloadJson) {
+    return ChatEnvelope{std::move(typeName), std::move(payloadJson)}.ToJson();
 }
 
 std::shared_ptr<NakamaSocket> SocketOrThrow(const std::shared_ptr<NakamaSocket>& socket) {

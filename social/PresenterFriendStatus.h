@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/EnumName.h"
+#include "framework/extensions/EnumName.h"
 
 enum class PresenterFriendStatus : int32_t { NotFriend = 0, Pending = 1, MutualFriend = 2 };
 

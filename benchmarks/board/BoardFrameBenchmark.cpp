@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "board/AvatarData.h"
 #include "board/BadgePresenter.h"
@@ -19,8 +20,8 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/ui/SceneRenderer.h"
 #include "engine/world/Camera.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct FullBoard {
         auto config = catalogue.LoadDataAsync<PemtarPresenterConfigScriptableObject>(
                                    "PemtarPresenterConfigScriptableObject_8x8")
                           .WaitForCompletion();
+        if (!config) throw std::runtime_error("no board configuration in " + AssetCatalogue::DefaultRoot().string());
         auto& cameraObject = scene.CreateObject("Main Camera");
         cameraObject.AddComponent<Camera>().orthographicSize = config->cameraSize;
         cameraObject.SetPosition(config->cameraPosition);

@@ -15,7 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/ProtectedStore.h"
 #include "engine/storage/StoredSettings.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/ServiceLocator.h"
 #include "framework/ui/UiAnimators.h"
 #include "framework/ui/UiTheme.h"
 #include "tests/support/SceneDriver.h"

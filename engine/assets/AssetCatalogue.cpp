@@ -204,7 +204,11 @@ void AssetCatalogue::RegisterTemplate(std::string key, TemplateBuilder builder) 
     templates[std::move(key)] = std::move(builder);
 }
 
-bool AssetCatalogue::HasTemplate(std::string_view key) const { return templates.find(key) != templates.end(); }
+// A key registered with an empty builder counts as none: a build without that template.
+bool AssetCatalogue::HasTemplate(std::string_view key) const {
+    auto it = templates.find(key);
+    return it != templates.end() && it->second;
+}
 
 InstanceHandle AssetCatalogue::InstantiateAsync(const std::string& key, GameObject* parent) {
     WeakRef<GameObject> parentRef(parent);
@@ -226,7 +230,7 @@ void AssetCatalogue::InstantiateNow(detail::AssetLoadState<WeakRef<GameObject>>&
         state.Finish({}, std::move(error));
     };
     auto it = templates.find(state.key);
-    if (it == templates.end()) return fail("no template under the key \"" + state.key + "\"");
+    if (it == templates.end() || !it->second) return fail("no template under the key \"" + state.key + "\"");
     if (parentGiven && !parent) return fail("the parent of \"" + state.key + "\" was destroyed before it loaded");
     Scene* scene = parent ? &parent->GetScene() : Scene::Current();
     if (!scene) return fail("no scene to build \"" + state.key + "\" in");

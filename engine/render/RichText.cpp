@@ -23,7 +23,27 @@ std::optional<Color> ParseHexColor(std::string_view hex) {
     return Color::FromRGBA8(channels[0], channels[1], channels[2], channels[3]);
 }
 
-constexpr std::string_view OpenPrefix = "<color=#";
+// The colour names a label may use in place of a hex value, as the game's texts write them.
+std::optional<Color> NamedColor(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        uint8_t r, g, b;
+    };
+    static constexpr Named kNames[] = {{"red", 255, 0, 0},     {"yellow", 255, 235, 4}, {"green", 0, 255, 0},
+                                       {"blue", 0, 0, 255},    {"white", 255, 255, 255}, {"black", 0, 0, 0},
+                                       {"orange", 255, 165, 0}, {"grey", 128, 128, 128}};
+    for (const auto& named : kNames) {
+        if (named.name == name) return Color::FromRGBA8(named.r, named.g, named.b, 255);
+    }
+    return std::nullopt;
+}
+
+std::optional<Color> ParseColorValue(std::string_view value) {
+    if (value.starts_with('#')) return ParseHexColor(value.substr(1));
+    return NamedColor(value);
+}
+
+constexpr std::string_view OpenPrefix = "<color=";
 constexpr std::string_view CloseTag = "</color>";
 
 void AppendPlain(RichText& out, std::string_view piece, bool persianDigits) {
@@ -66,7 +86,7 @@ RichText ParseRichText(std::string_view source, bool richText, bool persianDigit
         if (rest.starts_with(OpenPrefix)) {
             const size_t close = rest.find('>');
             if (close != std::string_view::npos) {
-                if (auto color = ParseHexColor(rest.substr(OpenPrefix.size(), close - OpenPrefix.size()))) {
+                if (auto color = ParseColorValue(rest.substr(OpenPrefix.size(), close - OpenPrefix.size()))) {
                     closeSpan();
                     stack.push_back(*color);
                     pos = tag + close + 1;

@@ -1,6 +1,7 @@
 #pragma once
-// A label's markup turned into plain text plus colour spans. Only <color=#rrggbb> and
-// <color=#rrggbbaa> ... </color> are markup (they nest; a colour never closed runs to the end).
+// A label's markup turned into plain text plus colour spans. Only <color=#rrggbb>,
+// <color=#rrggbbaa> and a few colour names (<color=red>, <color=yellow>, ...) ... </color> are
+// markup (they nest; a colour never closed runs to the end).
 // Any other tag, a tag without its '>' or a bad colour stays in the text as typed, so a
 // player's name shows as sent.
 #include <cstddef>

@@ -34,9 +34,14 @@ struct SdlBackend::Libraries {
             return;
         }
         ttf = true;
-        if (imageUsers == 0 && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-            error = std::string("SDL_image: ") + IMG_GetError();
-            return;
+        if (imageUsers == 0) {
+            // Art is PNG; downloaded pictures may be JPEG as well.
+            const int formats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+            if ((formats & IMG_INIT_PNG) == 0) {
+                error = std::string("SDL_image: ") + IMG_GetError();
+                return;
+            }
+            if ((formats & IMG_INIT_JPG) == 0) Console::Error("SDL_image cannot read JPEG pictures: " + std::string(IMG_GetError()));
         }
         image = true;
         ++imageUsers;
@@ -109,7 +114,11 @@ SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options
     if (o.framesPerSecond > 0) loop.SetTargetFrameRate(o.framesPerSecond);
     SdlBackend* self = backend.get();
     // The hooks die with the backend, before anything they touch.
-    if (!o.headless) self->inputHook = loop.AddHook(LoopPhase::Input, [self] { self->PollEvents(); });
+    if (!o.headless) {
+        self->inputHook = loop.AddHook(LoopPhase::Input, [self] { self->PollEvents(); });
+        self->clipboardSubscription = Application::Shared().clipboardChanged.Subscribe(
+            [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+    }
     self->drawHook = loop.AddHook(LoopPhase::Draw, [self] { self->DrawFrame(); });
     created.backend = std::move(backend);
     return created;

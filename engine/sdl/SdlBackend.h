@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/MainLoop.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/render/DrawList.h"
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<SdlTextRenderer> text;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<TextMeasurerInstallation> measurerInstallation;
+    EventSubscription clipboardSubscription;  // a window's clipboard follows the application's
     std::unique_ptr<AudioBackend> audio;
     std::unique_ptr<AudioBackendInstallation> audioInstallation;
     SdlEventMapper mapper;

@@ -210,13 +210,17 @@ void SdlRenderer::Draw(const DrawList& list) {
         // Everything inside an empty clip is invisible.
         if (!clips.empty() && (clips.back().w == 0 || clips.back().h == 0)) continue;
         if (const auto* sprite = std::get_if<DrawSprite>(&command)) {
+            // A scrolled list's rows beyond its viewport cost nothing: what the clip hides is not drawn.
+            if (sprite->rotationDegrees == 0 && OutsideClip(ToPixels(viewport.ToOutput(sprite->dest)))) continue;
             DrawSpriteCommand(*sprite);
         } else if (const auto* rect = std::get_if<DrawSolidRect>(&command)) {
+            if (OutsideClip(ToPixels(viewport.ToOutput(rect->rect)))) continue;
             DrawSolidRectCommand(*rect);
         } else if (const auto* line = std::get_if<DrawLine>(&command)) {
             DrawLineCommand(*line);
         } else if (const auto* label = std::get_if<DrawText>(&command)) {
             if (auto placed = text.Place(renderer, *label, viewport)) {
+                if (OutsideClip(placed->dest)) continue;
                 const SDL_FRect dest{static_cast<float>(placed->dest.x), static_cast<float>(placed->dest.y),
                                      static_cast<float>(placed->dest.w), static_cast<float>(placed->dest.h)};
                 Copy(*placed->image, nullptr, dest, placed->tint);
@@ -241,6 +245,10 @@ void SdlRenderer::PushClip(const DrawRect& rect) {
     }
     clips.push_back(clip);
     SDL_RenderSetClipRect(renderer, &clips.back());
+}
+
+bool SdlRenderer::OutsideClip(const SDL_Rect& pixels) const {
+    return !clips.empty() && !SDL_HasIntersection(&pixels, &clips.back());
 }
 
 void SdlRenderer::PopClip() {

@@ -46,6 +46,8 @@ private:
     void DrawLineCommand(const DrawLine& line);
     void DrawRounded(const DrawRect& outputRect, float radius, Color color);
     void PushClip(const DrawRect& rect);
+    // Whether a draw's pixels lie wholly outside the innermost clip (never without a clip).
+    [[nodiscard]] bool OutsideClip(const SDL_Rect& pixels) const;
     void PopClip();
 
     SDL_Renderer* renderer;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -135,6 +136,31 @@ std::string UtcStamp() {
     return text;
 }
 
+// The files MoveAside made of `file` with `tag` (`name.<tag>-<stamp>` and, within one second,
+// `-2`, `-3`...), each with its stamp and number, in no order.
+std::vector<std::pair<std::pair<std::string, long>, fs::path>> AsideFiles(const fs::path& file, std::string_view tag) {
+    const std::string prefix = file.filename().string() + "." + std::string(tag) + "-";
+    std::vector<std::pair<std::pair<std::string, long>, fs::path>> aside;
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < prefix.size() + 16 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string stamp = name.substr(prefix.size(), 16);
+        const std::string rest = name.substr(prefix.size() + 16);
+        long number = 1;
+        if (!rest.empty()) {
+            if (rest.size() < 2 || rest.size() > 10 || rest[0] != '-' ||
+                rest.find_first_not_of("0123456789", 1) != std::string::npos) {
+                continue;
+            }
+            number = std::stol(rest.substr(1));
+        }
+        aside.push_back({{stamp, number}, it->path()});
+    }
+    return aside;
+}
+
 }  // namespace
 
 FileRead AtomicFile::Read(const fs::path& file) {
@@ -219,15 +245,30 @@ FileCreate AtomicFile::CreateNew(const fs::path& file, std::string_view bytes) {
 }
 
 std::optional<fs::path> AtomicFile::MoveAside(const fs::path& file, std::string_view tag, std::string* error) {
-    const std::string base = file.string() + "." + std::string(tag) + "-" + UtcStamp();
-    fs::path target(base);
-    for (int n = 2; ::access(target.c_str(), F_OK) == 0; ++n) target = fs::path(base + "-" + std::to_string(n));
+    const std::string stamp = UtcStamp();
+    const std::string base = file.string() + "." + std::string(tag) + "-" + stamp;
+    // After the highest number of this second, so the names stay in the order they were made in
+    // even once older ones are removed.
+    long highest = 0;
+    for (const auto& [key, path] : AsideFiles(file, tag)) {
+        if (key.first == stamp) highest = std::max(highest, key.second);
+    }
+    fs::path target(highest == 0 ? base : base + "-" + std::to_string(highest + 1));
+    for (long n = highest + 2; ::access(target.c_str(), F_OK) == 0; ++n) target = fs::path(base + "-" + std::to_string(n));
     if (::rename(file.c_str(), target.c_str()) != 0) {
         if (error) *error = Describe("cannot move aside", file, errno);
         return std::nullopt;
     }
     (void)SyncFolder(FolderOf(file));
+    RemoveOldAside(file, tag);
     return target;
+}
+
+void AtomicFile::RemoveOldAside(const fs::path& file, std::string_view tag) {
+    auto aside = AsideFiles(file, tag);
+    if (aside.size() <= kMaxAside) return;
+    std::sort(aside.begin(), aside.end());
+    for (size_t i = 0; i + kMaxAside < aside.size(); ++i) ::unlink(aside[i].second.c_str());
 }
 
 void AtomicFile::RemoveLeftovers(const fs::path& file) {

@@ -57,9 +57,14 @@ public:
     [[nodiscard]] static FileCreate CreateNew(const std::filesystem::path& file, std::string_view bytes);
 
     // Renames a damaged file out of the way (`name.<tag>-<UTC time>`) so it can be looked at later.
-    // Returns the new path, or nothing when the rename failed (`error` then says why).
+    // Returns the new path, or nothing when the rename failed (`error` then says why). Only the
+    // newest kMaxAside of a file and tag are kept: a file damaged at every start fills no disk.
+    static constexpr size_t kMaxAside = 3;
     [[nodiscard]] static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                                         std::string_view tag, std::string* error);
+
+    // Removes all but the newest kMaxAside files MoveAside made of `file` with `tag`.
+    static void RemoveOldAside(const std::filesystem::path& file, std::string_view tag);
 
     // Removes the temporaries a crash inside Replace may have left beside `file`.
     static void RemoveLeftovers(const std::filesystem::path& file);

@@ -55,11 +55,13 @@ bool KeepToOwner(const fs::path& folder, std::string* error) {
         if (error) *error = "cannot look at " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
-    if ((info.st_mode & 077) == 0) return true;
+    // Owner first: another user's folder is refused however narrow it is (root, who may enter
+    // it, would otherwise write its files there).
     if (info.st_uid != ::geteuid()) {
-        if (error) *error = folder.string() + " belongs to another user and others can read it; give a folder of your own";
+        if (error) *error = folder.string() + " belongs to another user; give a folder of your own";
         return false;
     }
+    if ((info.st_mode & 077) == 0) return true;
     if ((info.st_mode & (S_IWOTH | S_ISVTX)) != 0) {
         if (error) *error = folder.string() + " is shared with every user; give a folder of your own";
         return false;

@@ -10,12 +10,14 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Hex.h"
 #include "engine/storage/InstallationFile.h"
+#include "engine/storage/ProtectedStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFileName = "device-id";
+constexpr const char* kCopyKey = "K_DeviceId";
 constexpr std::size_t kIdLength = 2 * SHA256_DIGEST_LENGTH;
 
 std::string IdFromSeed(std::string_view seed) {
@@ -46,20 +48,35 @@ bool DeviceId::IsWellFormed(std::string_view id) {
     return true;
 }
 
-std::string DeviceId::Load(const fs::path& folder) {
+std::string DeviceId::Load(const fs::path& folder, ProtectedStore* copies) {
     std::optional<std::string> stored;
     if (!folder.empty()) {
         detail::InstallationFileRules rules;
         rules.what = "the device id";
         rules.isWellFormed = [](std::string_view bytes) { return IsWellFormed(WithoutNewline(bytes)); };
-        rules.make = []() -> std::optional<std::string> {
+        rules.make = [copies]() -> std::optional<std::string> {
+            if (copies) {
+                if (std::string copy = copies->GetString(kCopyKey); IsWellFormed(copy)) {
+                    Console::Warning("Device id: restored from its protected copy");
+                    return copy + "\n";
+                }
+            }
             auto id = MakeId();
             if (id) *id += "\n";
             return id;
         };
         stored = detail::LoadOrCreateInstallationFile(folder / kFileName, rules);
     }
-    if (stored) return std::string(WithoutNewline(*stored));
+    if (stored) {
+        std::string id(WithoutNewline(*stored));
+        if (copies && copies->GetString(kCopyKey) != id) {
+            copies->SetString(kCopyKey, id);
+            if (const FileStatus saved = copies->Save(); !saved) {
+                Console::Error("Device id: its protected copy was not saved: " + saved.error);
+            }
+        }
+        return id;
+    }
 
     Console::Error("Device id: none could be kept, using one for this run only");
     if (auto id = MakeId()) return *id;
@@ -78,7 +95,7 @@ const std::string& DeviceId::Shared() {
         std::string error;
         const auto folder = DataFolder::Ensure(&error);
         if (!folder) Console::Error("Device id: no data folder (" + error + ")");
-        return Load(folder ? *folder : fs::path());
+        return Load(folder ? *folder : fs::path(), folder ? &ProtectedStore::Shared() : nullptr);
     }();
     return id;
 }

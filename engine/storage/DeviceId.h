@@ -6,14 +6,18 @@
 #include <string>
 #include <string_view>
 
+class ProtectedStore;
+
 class DeviceId {
 public:
     // The id of the data folder, read once per run. When the folder cannot hold it, an id for
     // this run only (logged as an error).
     [[nodiscard]] static const std::string& Shared();
 
-    // Reads the id kept in `folder`, making it when there is none.
-    [[nodiscard]] static std::string Load(const std::filesystem::path& folder);
+    // Reads the id kept in `folder`. A missing or damaged file is restored from the copy kept in
+    // `copies` (the protected store), so the player keeps the account; a new id is made only
+    // when no good copy is left. The id read or made is copied there in turn.
+    [[nodiscard]] static std::string Load(const std::filesystem::path& folder, ProtectedStore* copies = nullptr);
 
     [[nodiscard]] static bool IsWellFormed(std::string_view id);
 };

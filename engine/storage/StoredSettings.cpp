@@ -54,7 +54,15 @@ fs::path StoredSettings::BackupOf(const fs::path& settingsFile) { return fs::pat
 void StoredSettings::Load() {
     AtomicFile::RemoveLeftovers(file);
     const FileRead read = AtomicFile::Read(file);
-    if (read.state == FileRead::State::Missing) return;
+    if (read.state == FileRead::State::Missing) {
+        // Gone while its backup stayed (deleted by hand, or by a cleaner): the backup holds the
+        // player's state, and the next save would otherwise put an empty one in its place.
+        if (RestoreFromBackup()) {
+            Console::Warning(name + ": " + file.string() + " is missing; starting from the backup " +
+                             BackupOf(file).string());
+        }
+        return;
+    }
 
     std::string why = read.error;
     if (read.state == FileRead::State::Read) {

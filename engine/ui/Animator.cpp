@@ -138,11 +138,17 @@ void Animator::Advance(float seconds) {
     const AnimatorState* state = Current();
     if (!state) return;
     float length = state->Length();
-    float step = std::max(seconds * speed * state->speed, 0.0f);
+    // Speeds read from a file may multiply past a float's range: such a step stands still.
+    float step = seconds * speed * state->speed;
+    if (!std::isfinite(step) || step < 0) step = 0;
     float from = fresh ? -1.0f : time;
     fresh = false;
     float to = time + step;
     if (state->Loops() && length > 0) {
+        // A clip much shorter than the step would be passed over countless times: the whole
+        // passes beyond a few are left out, keeping where in the clip the step ends.
+        constexpr float kMostPasses = 8;
+        if (to > length * kMostPasses) to = length * (kMostPasses - 1) + std::fmod(to, length);
         // Every pass over the end calls the events again from the start.
         while (to > length) {
             FireEvents(*state, from, length);

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiWalk.h"
+#include "engine/ui/WorldPresses.h"
 
 namespace {
 EventSystem*& Installed() {
@@ -154,6 +155,7 @@ void EventSystem::Process() {
                 GameObject* selectOwner = nullptr;
                 FindHandler<ISelectHandler>(hit, &selectOwner);
                 SetSelectedGameObject(selectOwner);
+                (void)WorldPresses::Press(touch.position);
                 break;
             }
             case TouchPhase::Moved:

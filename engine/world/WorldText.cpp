@@ -17,6 +17,12 @@ void WorldText::Draw(const ScreenMapping& mapping, DrawList& list) const {
     command.style.rightToLeft = rightToLeft;
     if (command.style.fontSize <= 0) return;
     command.color = color;
+    if (!effect.Empty()) {
+        const float pixels = std::abs(scale.y) * ppu;
+        command.effect = effect;
+        command.effect.offset = {effect.offset.x * pixels, effect.offset.y * pixels};
+        command.effect.size = effect.size * pixels;
+    }
     command.hAlign = hAlign;
     command.vAlign = vAlign;
     command.wrap = size.x > 0;

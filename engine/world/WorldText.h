@@ -19,6 +19,9 @@ public:
     bool bold = false;
     bool persianDigits = false;
     bool rightToLeft = true;
+    // A shadow or outline under the letters, its offset and size in world units at scale 1, so
+    // the label stays readable over whatever the world draws behind it.
+    TextEffect effect;
 
     void Draw(const ScreenMapping& mapping, DrawList& list) const override;
 };

@@ -69,10 +69,16 @@ GameButton& GameButton::BuildIcon(Ui parent, std::string name, const std::string
 }
 
 GameButton& GameButton::BuildClose(Ui parent, std::string name) {
-    return BuildIcon(parent, std::move(name), "UI/Icon_Close", 108);
+    auto& close = BuildIcon(parent, std::move(name), "UI/Icon_Close", 108);
+    close.answersBackKey = true;
+    return close;
 }
 
-GameButton& GameButton::BuildBack(Ui parent, std::string name) { return BuildIcon(parent, std::move(name), "UI/Icon_Back"); }
+GameButton& GameButton::BuildBack(Ui parent, std::string name) {
+    auto& back = BuildIcon(parent, std::move(name), "UI/Icon_Back");
+    back.answersBackKey = true;
+    return back;
+}
 
 void GameButton::SetLabel(std::string text) {
     if (auto* t = label.Get()) t->text = std::move(text);

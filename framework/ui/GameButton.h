@@ -28,6 +28,8 @@ public:
     WeakRef<Text> priceText;
     std::shared_ptr<const Sprite> normalFace;
     std::shared_ptr<const Sprite> disabledFace;
+    // Close and Back buttons: the back key presses the top dialog's one as a tap would.
+    bool answersBackKey = false;
 
     // A face button of `kind` (Primary .. Success) with a label, `size` in canvas pixels.
     static GameButton& Build(Ui parent, std::string name, ButtonKind kind, std::string text,

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "server/NakamaExtension.h"
 #include "server/OnlineServicesConfig.h"
 #include "server/RewardBuilder.h"

@@ -14,8 +14,13 @@ int64_t ToSeconds(std::chrono::system_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
+// A time read from the file: clock ticks are nanoseconds, so seconds past about 292 years from
+// 1970 would overflow them; such a time is held at the edge of the clock's range.
 std::chrono::system_clock::time_point FromSeconds(int64_t s) {
-    return std::chrono::system_clock::time_point(std::chrono::seconds(s));
+    using Clock = std::chrono::system_clock;
+    constexpr auto kLimit =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max().time_since_epoch()).count() - 1;
+    return Clock::time_point(std::chrono::seconds(std::clamp<int64_t>(s, -kLimit, kLimit)));
 }
 
 // Fields of a file that anything may have happened to: a field of the wrong type reads as missing.
@@ -53,7 +58,7 @@ void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
 }
 
 int DesktopNotifications::SendNotification(const LocalNotification& notification, const std::string& channelId) {
-    int id = nextId++;
+    const int id = TakeId();
     pending.push_back({id, channelId, notification, {}});
     Store();
     return id;
@@ -61,7 +66,7 @@ int DesktopNotifications::SendNotification(const LocalNotification& notification
 
 int DesktopNotifications::ReplaceNotification(std::string_view key, const LocalNotification& notification,
                                               const std::string& channelId, int alsoCancel) {
-    int id = nextId++;
+    const int id = TakeId();
     std::erase_if(pending, [&](const Pending& p) {
         if (p.id == alsoCancel || (!key.empty() && p.key == key)) return true;
         // Copies of this very notification that a version keeping its ids elsewhere could leave
@@ -72,6 +77,14 @@ int DesktopNotifications::ReplaceNotification(std::string_view key, const LocalN
     pending.push_back({id, channelId, notification, std::string(key)});
     Store();
     return id;
+}
+
+int DesktopNotifications::TakeId() {
+    for (;;) {
+        if (nextId <= 0 || nextId == std::numeric_limits<int>::max()) nextId = 1;
+        const int id = nextId++;
+        if (std::none_of(pending.begin(), pending.end(), [id](const Pending& p) { return p.id == id; })) return id;
+    }
 }
 
 int DesktopNotifications::PendingIdOf(std::string_view key) const {
@@ -136,7 +149,11 @@ void DesktopNotifications::Load() {
         if (!item.is_object()) continue;
         Pending p;
         p.id = IdField(item, "id", 0);
-        if (p.id <= 0) continue;
+        // An id taken twice (a file edited by hand) keeps its first reminder: a cancel or a
+        // status asks for one.
+        if (p.id <= 0 || std::any_of(pending.begin(), pending.end(), [&](const Pending& q) { return q.id == p.id; })) {
+            continue;
+        }
         p.channel = TextField(item, "channel");
         p.notification.title = TextField(item, "title");
         p.notification.text = TextField(item, "text");

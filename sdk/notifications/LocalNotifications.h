@@ -96,6 +96,9 @@ public:
 private:
     void Load();
     void Store() const;
+    // The next id: they count up from 1 and start again from 1 before they would overflow,
+    // passing over those still pending.
+    int TakeId();
 
     std::filesystem::path file;
     Now now;

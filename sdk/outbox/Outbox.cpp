@@ -10,7 +10,8 @@
 
 #include "engine/Console.h"
 
-FileOutbox::FileOutbox(std::filesystem::path folder) : folder(std::move(folder)) {}
+FileOutbox::FileOutbox(std::filesystem::path folder, size_t maxFileBytes)
+    : folder(std::move(folder)), maxFileBytes(maxFileBytes) {}
 
 namespace {
 
@@ -48,7 +49,15 @@ void FileOutbox::Record(const std::string& service, const std::string& call, nlo
     // One write per line: appends of whole lines never interleave.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    struct stat info {};
+    const bool full = ::fstat(fd, &info) == 0 && static_cast<size_t>(info.st_size) >= maxFileBytes;
     ::close(fd);
+    if (full) {
+        auto older = file;
+        older += ".1";
+        std::error_code ec;
+        std::filesystem::rename(file, older, ec);
+    }
     if (!written && !warned) {
         Console::Warning("outbox: cannot write to " + file.string());
         warned = true;

@@ -1,7 +1,9 @@
 #pragma once
 // Where the platform stand-ins put what a real service would have been sent: one JSON object
 // per call. The desktop outbox appends each as one line to <data folder>/outbox/<service>.jsonl,
-// so a user or a test can read it; the memory outbox keeps them for assertions.
+// so a user or a test can read it; the memory outbox keeps them for assertions. A file that has
+// grown to its limit becomes <service>.jsonl.1 (replacing the one before), so a service keeps at
+// most about twice the limit however long the game runs.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,12 +20,14 @@ public:
 
 class FileOutbox final : public Outbox {
 public:
-    explicit FileOutbox(std::filesystem::path folder);
+    static constexpr size_t kDefaultMaxFileBytes = size_t{1} << 20;
+    explicit FileOutbox(std::filesystem::path folder, size_t maxFileBytes = kDefaultMaxFileBytes);
     void Record(const std::string& service, const std::string& call, nlohmann::ordered_json fields) override;
     const std::filesystem::path& Folder() const { return folder; }
 
 private:
     std::filesystem::path folder;
+    size_t maxFileBytes;
     bool warned = false;
 };
 

@@ -10,12 +10,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/Panel_Main.h"
-#include "framework/PlayerPrefsData.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "home/Panel_Main.h"
+#include "framework/settings/PlayerPrefsData.h"
 #include "server/NakamaManager.h"
 #include "server/Popup_ChangeProfileName.h"
 #include "server/Popup_EmailDialog.h"
+#include "server/Popup_SetFreeProfileName.h"
 #include "tests/framework/ClientTestWorld.h"
 #include "tests/framework/NetworkTestWorld.h"
 #include "tests/support/TestServer.h"
@@ -226,6 +227,42 @@ TEST_F(AccountOnlineTest, ARefusedNameShowsTheMessageAndTheButtonWaitsForAnEdit)
     EXPECT_FALSE(dialog->submitButton->IsInteractable());
     dialog->profileTextIF->SetText("دیگری");
     EXPECT_TRUE(dialog->submitButton->IsInteractable());
+}
+
+// A new account has no display name: the main screen shows the stand-in and asks for a name over
+// everything else, with no way round it; a refused name keeps the dialog, an accepted one is
+// what the server and the top bar hold.
+TEST_F(AccountOnlineTest, ANewAccountChoosesItsNameBeforeItsFirstMatch) {
+    auto nakama = LogIn();
+    ASSERT_TRUE(RunUntil([&] { return coordinator->PopupIsUp<Popup_SetFreeProfileName>(); }));
+    auto [onTop, main] = coordinator->GetIfPanelIsUp<Panel_Main>(1);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->nameText->text, NakamaUserData::kNamelessDisplayName);
+    auto* dialog = dynamic_cast<Popup_SetFreeProfileName*>(coordinator->currentPopup());
+    ASSERT_NE(dialog, nullptr) << "the name dialog stands over the other opening dialogs";
+    EXPECT_FALSE(dialog->closeButton->ActiveInHierarchy());
+    EXPECT_FALSE(dialog->submitNameButton->IsInteractable());
+
+    // The server refuses "بازیکن" as taken and accepts any other name.
+    local.Server().OnRpc("change_display_name", [this](const TestRpcCall& call) {
+        const auto name = nlohmann::json::parse(call.payload).value("display_name", "");
+        if (name == "بازیکن") return TestRpcReply::Ok(R"({"status": false, "code": 409, "message": "name taken"})");
+        World().EditAccount(call.userId, [&](TestAccount& account) { account.displayName = name; });
+        return TestRpcReply::Ok(R"({"status": true})");
+    });
+    dialog->profileNameInput->SetText("بازیکن");
+    ASSERT_TRUE(dialog->submitNameButton->IsInteractable());
+    dialog->submitNameButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return !dialog->profileNameInputErrorText->text.empty(); }));
+    EXPECT_EQ(dialog->profileNameInputErrorText->text, "اسم وارد شده قابل قبول نیست، دوباره تلاش کن");
+    EXPECT_TRUE(coordinator->PopupIsUp<Popup_SetFreeProfileName>());
+    EXPECT_FALSE(dialog->submitNameButton->IsInteractable());
+
+    dialog->profileNameInput->SetText("سارا");
+    dialog->submitNameButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return !coordinator->PopupIsUp<Popup_SetFreeProfileName>(); }));
+    EXPECT_EQ(World().Account(nakama->NakamaUserId)->displayName, "سارا");
+    ASSERT_TRUE(RunUntil([&] { return main->nameText->text == "سارا"; }));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GameExtensionsText.h"
+#include "framework/extensions/GameExtensionsText.h"
 #include "server/EmailAddressForm.h"
 #include "tests/framework/FrameworkTestWorld.h"
 
@@ -192,14 +192,25 @@ TEST_F(EmailAccountFlowTest, AResendLocksTheButtonForAMinuteOnTheRealClock) {
     EXPECT_TRUE(flow->resendInvitationShown);
 }
 
-TEST_F(EmailAccountFlowTest, AWrongCodeDuringTheLockDoesNotUnlockTheResend) {
+TEST_F(EmailAccountFlowTest, AWrongCodeDuringTheLockEnablesBothButtons) {
     auto flow = Make(EmailFlowKind::Bind);
     Run(flow->SubmitEmail("a@b.cd"));
     Run(flow->ResendOtp());
+    ASSERT_FALSE(flow->resendEnabled);
     services->verifyStatuses = {400};
     Run(flow->VerifyEmail("1"));
     EXPECT_TRUE(flow->submitOtpEnabled);
-    EXPECT_FALSE(flow->resendEnabled);
+    EXPECT_TRUE(flow->resendEnabled);
+}
+
+TEST_F(EmailAccountFlowTest, TheSwitchsSameAddressCheckHoldsWithNoAddressStored) {
+    services->stored = "";
+    services->hasAccount = true;
+    auto flow = Make(EmailFlowKind::Switch);
+    Run(flow->SubmitEmail(""));
+    EXPECT_EQ(flow->emailInputErrorText, "از این ایمیل همین الان داری استفاده میکنی!");
+    Run(flow->SubmitEmail("a@b.cd"));
+    EXPECT_EQ(flow->CurrentStep(), EmailAccountFlow::Step::Code);
 }
 
 TEST_F(EmailAccountFlowTest, TheSwitchCountsDownInPersianDigits) {

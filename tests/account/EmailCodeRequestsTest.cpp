@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Console.h"
-#include "framework/SentryManager.h"
+#include "framework/platform/SentryManager.h"
 #include "server/EmailVerificationData.h"
 #include "tests/framework/NetworkTestWorld.h"
 #include "tests/support/TestServer.h"

@@ -1,6 +1,6 @@
 #pragma once
 // One player's facts for the support mail, as the tests of the mail and of the dialog use them.
-#include "framework/SupportMail.h"
+#include "framework/dialogs/SupportMail.h"
 
 inline SupportMailFacts FixedSupportMailFacts() {
     SupportMailFacts facts;

@@ -1,4 +1,4 @@
-#include "framework/SupportMail.h"
+#include "framework/dialogs/SupportMail.h"
 
 #include <gtest/gtest.h>
 

@@ -80,6 +80,7 @@ public:
         return *status;
     }
     void Signal(int number) const { ::kill(pid, number); }
+    [[nodiscard]] pid_t Pid() const { return pid; }
     std::string Output() const { return ReadAll(log); }
 
 private:
@@ -132,6 +133,23 @@ TEST_F(PemtarProcessTest, AHeadlessGameEndsCleanlyOnSigtermAndSigint) {
         EXPECT_FALSE(fs::exists(data / "links.sock"));
         EXPECT_NE(game->Output().find("received; ending the game"), std::string::npos);
     }
+}
+
+// Signalled as soon as it takes SIGTERM, long before its first frame: the start is cut short
+// with status 0, as a quit during play is.
+TEST_F(PemtarProcessTest, SigtermWhileTheGameSetsUpEndsItWithStatusZero) {
+    Pemtar game(Log("early"), {"--headless", "--data-dir", data});
+    const auto takesSigterm = [&] {
+        std::ifstream status("/proc/" + std::to_string(game.Pid()) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(takesSigterm, 20s));
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0) << game.Output();
+    EXPECT_NE(game.Output().find("SIGTERM received; ending the game"), std::string::npos) << game.Output();
 }
 
 TEST_F(PemtarProcessTest, ASecondStartOnOneFolderHandsItsLinksOverOrEnds) {
@@ -198,6 +216,28 @@ TEST_F(PemtarProcessTest, ABrokenInstallationEndsTheStartWithAMessage) {
                  {"PEMTAR_ASSETS_DIR=" + (root / "no-assets").string()});
     EXPECT_EQ(start.Wait(), 1);
     EXPECT_NE(start.Output().find("the game's assets are missing"), std::string::npos) << start.Output();
+}
+
+// A folder whose lock cannot be taken is not shared with whatever game may run there: the start
+// ends with why. The first start's own links meet the rules of links handed over.
+TEST_F(PemtarProcessTest, AFolderWhoseLockCannotBeOpenedRefusesTheStart) {
+    fs::create_directories(data);
+    fs::create_symlink(root / "elsewhere", data / "links.lock");
+    Pemtar refused(Log("symlink"), {"--headless", "--frames", "5", "--data-dir", data});
+    EXPECT_EQ(refused.Wait(), 1);
+    EXPECT_NE(refused.Output().find("pemtar: cannot claim the data folder " + data.string() + ": cannot open"),
+              std::string::npos)
+        << refused.Output();
+    EXPECT_FALSE(fs::exists(root / "elsewhere")) << "the link was not followed";
+
+    fs::remove(data / "links.lock");
+    Pemtar started(Log("links"), {"--headless", "--frames", "5", "--data-dir", data, "tarnopemtar://game?one\ntwo",
+                                  "tarnopemtar://game", std::string("x://") + std::string(8192, 'y')});
+    EXPECT_EQ(started.Wait(), 0) << started.Output();
+    EXPECT_NE(started.Output().find("pemtar: refused the link tarnopemtar://game?(7 bytes left out): it holds a line break"),
+              std::string::npos)
+        << started.Output();
+    EXPECT_NE(started.Output().find("is longer than 8192 bytes"), std::string::npos) << started.Output();
 }
 
 TEST_F(PemtarProcessTest, ADataFolderIsKeptToItsOwner) {

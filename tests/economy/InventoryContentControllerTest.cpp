@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/CatalogueWidget.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/ServiceLocator.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/ServiceLocator.h"
 #include "tests/support/SceneDriver.h"
 
 namespace {

@@ -102,17 +102,30 @@ TEST_F(SingleInstanceTest, AFolderTooDeepForASocketPathStillHandsOver) {
     auto handed = HandOff(deep, {"tarnopemtar://game?Tarnowix_DLT_301"});
     EXPECT_EQ(handed.outcome, Outcome::Taken) << handed.error;
     EXPECT_EQ(received, (std::vector<std::string>{"tarnopemtar://game?Tarnowix_DLT_301"}));
+
+    // The name carries a random part of this run, readable by the folder's owner alone: another
+    // user cannot work it out from the path and take it first.
+    const auto named = SingleInstance::EndpointFor(deep).abstractName;
+    EXPECT_EQ(named.size(), endpoint.abstractName.size() + 32);
+    EXPECT_TRUE(named.starts_with(endpoint.abstractName));
+    EXPECT_EQ(std::filesystem::status(deep / "links.name").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    running.reset();
+    running = Claim(deep);
+    EXPECT_NE(SingleInstance::EndpointFor(deep).abstractName, named) << "a new part for each run";
+    EXPECT_EQ(HandOff(deep, {"tarnopemtar://game?again"}).outcome, Outcome::Taken);
 }
 
 TEST_F(SingleInstanceTest, RefusedLinksAreReportedToTheLaterStart) {
     auto running = Claim(folder);
     ASSERT_TRUE(running);
-    auto handed = HandOff(folder, {"one\ntwo", std::string(SingleInstance::kMaxLinkBytes + 1, 'x'), "kept"});
+    auto handed = HandOff(folder, {"one\ntwo", std::string(SingleInstance::kMaxLinkBytes + 1, 'x'), "t://kept"});
     EXPECT_EQ(handed.outcome, Outcome::Refused);
     ASSERT_EQ(handed.refusals.size(), 2u);
     EXPECT_NE(handed.refusals[0].find("line break"), std::string::npos) << handed.refusals[0];
     EXPECT_NE(handed.refusals[1].find("longer than 8192 bytes"), std::string::npos);
-    EXPECT_EQ(received, (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(received, (std::vector<std::string>{"t://kept"}));
 }
 
 TEST_F(SingleInstanceTest, ASenderThatIgnoresTheRulesIsAnsweredAndCutOff) {
@@ -120,13 +133,69 @@ TEST_F(SingleInstanceTest, ASenderThatIgnoresTheRulesIsAnsweredAndCutOff) {
     ASSERT_TRUE(running);
     EXPECT_EQ(Raw(std::string(3 * SingleInstance::kMaxLinkBytes, 'y')), "refused: it is longer than 8192 bytes\n");
     std::string many;
-    for (size_t i = 0; i < SingleInstance::kMaxLinksPerConnection + 5; ++i) many += "link" + std::to_string(i) + "\n";
+    for (size_t i = 0; i < SingleInstance::kMaxLinksPerConnection + 5; ++i) many += "t://" + std::to_string(i) + "\n";
     const std::string answers = Raw(many + "unended");
     std::string expected;
     for (size_t i = 0; i < SingleInstance::kMaxLinksPerConnection; ++i) expected += "ok\n";
     EXPECT_EQ(answers, expected + "refused: more than 16 links at once\n");
     EXPECT_EQ(received.size(), SingleInstance::kMaxLinksPerConnection);
-    EXPECT_EQ(Raw("last\nunended"), "ok\nrefused: it does not end with a line break\n");
+    EXPECT_EQ(Raw("t://last\nunended"), "ok\nrefused: it does not end with a line break\n");
+}
+
+TEST_F(SingleInstanceTest, LinesThatAreNotLinksAreRefused) {
+    struct Case {
+        const char* line;
+        bool link;
+    };
+    const Case cases[] = {
+        {"tarnopemtar://game?Tarnowix_DLT_300", true}, {"https://pemtar.example/x", true}, {"a+b-c.d:x", true},
+        {"mailto:someone@pemtar.example", true},       {"GET / HTTP/1.1", false},          {"plain words", false},
+        {"://game", false},                            {"1tarno://game", false},           {"tarno pemtar://x", false},
+        {"tarnopemtar:", false},                       {"/etc/passwd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto why = SingleInstance::RefusalOf(c.line);
+        EXPECT_EQ(!why.has_value(), c.link) << why.value_or("");
+        if (!c.link) {
+            EXPECT_EQ(why.value_or(""), "it is not a link");
+        }
+    }
+    auto running = Claim(folder);
+    ASSERT_TRUE(running);
+    EXPECT_EQ(Raw("HELO\nt://x\n"), "refused: it is not a link\nok\n");
+    EXPECT_EQ(received, (std::vector<std::string>{"t://x"}));
+}
+
+// Places on the socket are few: a sender that stays without a word is dropped after the limit
+// (on the loop's clock), and later starts get through again.
+TEST_F(SingleInstanceTest, IdleSendersAreDroppedSoTheyCannotBlockTheHandOff) {
+    auto running = Claim(folder);
+    ASSERT_TRUE(running);
+    std::vector<int> idle;
+    for (int i = 0; i < 8; ++i) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, Socket().c_str());
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        idle.push_back(fd);
+        loop.RunFrame();  // taken at once: the backlog is short
+    }
+    auto& clock = static_cast<VirtualClock&>(loop.GetClock());
+    clock.Advance(SingleInstance::kIdleSeconds - 0.5);
+    loop.RunFrame();
+    char byte = 0;
+    EXPECT_EQ(::recv(idle[0], &byte, 1, MSG_DONTWAIT), -1) << "still open within the limit";
+    clock.Advance(1);
+    loop.RunFrame();
+    for (int fd : idle) {
+        EXPECT_EQ(::recv(fd, &byte, 1, MSG_DONTWAIT), 0) << "closed by the game";
+        ::close(fd);
+    }
+    auto handed = HandOff(folder, {"t://after"});
+    EXPECT_EQ(handed.outcome, Outcome::Taken) << handed.error;
+    EXPECT_EQ(received, (std::vector<std::string>{"t://after"}));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST_F(TweenFixture, EveryEaseGivesItsCurveAtFixedTimes) {
         {"out-quad", Ease::OutQuad, {43.75f, 75, 93.75f, 100}},
         {"in-out-quad", Ease::InOutQuad, {12.5f, 50, 87.5f, 100}},
         {"in-out-cubic", Ease::InOutCubic, {6.25f, 50, 93.75f, 100}},
+        {"out-cubic", Ease::OutCubic, {57.8125f, 87.5f, 98.4375f, 100}},
         {"out-back", Ease::OutBack, {81.741f, 108.770f, 106.414f, 100}},
         {"in-out-back", Ease::InOutBack, {-9.968f, 50, 109.968f, 100}},
         // Swings to the target, below the start, and back to the start.

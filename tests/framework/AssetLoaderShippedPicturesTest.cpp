@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/MainLoop.h"
-#include "framework/AssetLoader.h"
+#include "framework/assets/AssetLoader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/AssetLoader.h"
+#include "framework/assets/AssetLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/AudioManager.h"
+#include "framework/audio/AudioManager.h"
 
 #include <gtest/gtest.h>
 

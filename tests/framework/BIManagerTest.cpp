@@ -1,4 +1,4 @@
-#include "framework/BIManager.h"
+#include "framework/analytics/BIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Console.h"
-#include "framework/FirebaseManager.h"
+#include "framework/platform/FirebaseManager.h"
 #include "server/NakamaManager.h"
 #include "tests/framework/FrameworkTestWorld.h"
 #include "tests/framework/RecordingPlatform.h"

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "engine/Console.h"
-#include "framework/ClientCoordinator.h"
+#include "framework/core/ClientCoordinator.h"
 #include "economy/FailedPurchase.h"
 #include "economy/SuccessPurchase.h"
-#include "framework/EventBroker.h"
+#include "framework/core/EventBroker.h"
 #include "server/NakamaManager.h"
 #include "tests/framework/FrameworkTestWorld.h"
 

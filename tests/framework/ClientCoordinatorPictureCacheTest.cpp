@@ -4,9 +4,10 @@
 #include <fstream>
 
 #include "engine/storage/StoredSettings.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/PictureFolder.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/files/PictureFolder.h"
 #include "tests/framework/NetworkTestWorld.h"
+#include "tests/framework/TinyJpeg.h"
 #include "tests/framework/TinyPng.h"
 #include "tests/support/TestServer.h"
 
@@ -22,6 +23,7 @@ protected:
             ++downloads;
             if (request.Query("kind") == "text") return TestHttpReply::Raw(200, "<html>no picture</html>", "text/html");
             if (request.Query("kind") == "missing") return TestHttpReply::Raw(404, "");
+            if (request.Query("kind") == "jpeg") return TestHttpReply::Raw(200, kTinyJpeg + request.Query("v"), "image/jpeg");
             // Each version is other bytes, as a changed picture would be.
             return TestHttpReply::Raw(200, kPng + request.Query("v"), "image/png");
         });
@@ -74,6 +76,22 @@ TEST_F(PictureCacheTest, ANewAddressDownloadsOnceAndThenServesTheFile) {
     EXPECT_EQ(GetSprite("avatar_7", Address("png", "2")), nullptr);
     EXPECT_EQ(downloads, 2);
     EXPECT_EQ(StoredSettings::Shared().GetString("avatar_7URL"), Address("png", "2"));
+}
+
+TEST_F(PictureCacheTest, AJpegIsKeptAndServedAsAPngIs) {
+    EXPECT_EQ(GetSprite("banner_3", Address("jpeg")), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(PicturePath("banner_3")));
+    auto sprite = coordinator.GetSpriteFromData("banner_3", 3, 2, Address("jpeg"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Texture()->width, 3);
+    EXPECT_EQ(sprite->Texture()->height, 2);
+
+    bool delivered = false;
+    coordinator.DownloadTexture(Address("jpeg", "2"), [&](std::shared_ptr<const Texture2D> texture) {
+        delivered = true;
+        EXPECT_EQ(std::filesystem::path(texture->path).extension(), ".jpg");
+    }, {});
+    EXPECT_TRUE(world.RunFor(3, [&] { return delivered; }));
 }
 
 TEST_F(PictureCacheTest, AKnownAddressWhoseFileIsGoneIsDownloadedAgain) {

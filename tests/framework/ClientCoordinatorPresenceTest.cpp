@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/EventBroker.h"
+#include "framework/core/EventBroker.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/NakamaManager.h"
 #include "tests/framework/ClientTestWorld.h"

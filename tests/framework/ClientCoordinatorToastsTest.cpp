@@ -3,9 +3,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/AcceptToastMsg.h"
-#include "framework/NotificationManager.h"
-#include "framework/SceneDataHolder.h"
+#include "framework/toasts/AcceptToastMsg.h"
+#include "framework/platform/NotificationManager.h"
+#include "framework/core/SceneDataHolder.h"
 #include "tests/framework/ClientTestWorld.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "engine/Application.h"
 #include "engine/TweenSystem.h"
-#include "framework/ClientCoordinator.h"
+#include "framework/core/ClientCoordinator.h"
 #include "app/ClientComposition.h"
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 #include "server/DeploymentSettings.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/framework/FrameworkTestWorld.h"

@@ -1,4 +1,4 @@
-#include "framework/CosmeticLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
 
 #include <gtest/gtest.h>
 

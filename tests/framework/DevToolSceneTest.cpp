@@ -2,8 +2,12 @@
 // the panel is closed, and a size that is no number shows the label at 20.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
-#include "framework/DevTool.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/core/DevTool.h"
 #include "tests/support/SceneDriver.h"
 
 namespace {
@@ -27,6 +31,24 @@ TEST(DevToolSceneTest, ThePanelAndTheLabelTakeTurns) {
     EXPECT_NE(driver.TextOf("InfoLabel").find("\n MMR AB Test:"), std::string::npos);
     tool.infoTextSize = "31";
     EXPECT_EQ(tool.InfoFontSize(), 31);
+}
+
+TEST(DevToolSceneTest, AButtonsTextIsGreenWhileAFingerIsOnIt) {
+    SceneDriver driver{SceneDriver::Options{.render = false}};
+    DevTool::Build(driver.Stage("DevTool")).OpenPanel();
+    driver.Frames(1);
+    auto& label = *driver.Get("AbGroup").GetComponentInChildren<Text>();
+    EXPECT_EQ(label.color, Color::White());
+    auto* rect = driver.Get("AbGroup").GetComponent<RectTransform>();
+    const auto corners = rect->GetWorldCorners();
+    const Vector2 at = rect->GetGameObject().GetComponentInParent<Canvas>()->RootCanvas().Mapping().ToScreen(
+        (corners[0] + corners[2]) * 0.5f);
+    Input::PushEvent(PointerEvent{PointerSource::Touch, 0, TouchPhase::Began, at.x, at.y});
+    driver.Frames(2);
+    EXPECT_EQ(label.color, DevTool::kPressedTextColor);
+    Input::PushEvent(PointerEvent{PointerSource::Touch, 0, TouchPhase::Ended, at.x, at.y});
+    driver.Frames(2);
+    EXPECT_EQ(label.color, Color::White());
 }
 
 }  // namespace

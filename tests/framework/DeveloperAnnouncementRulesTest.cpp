@@ -1,6 +1,6 @@
 // The rules of developer announcements: the queue of an opening, the special button's choice
 // and its countdown text.
-#include "framework/DeveloperAnnouncementRules.h"
+#include "framework/announcements/DeveloperAnnouncementRules.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "framework/DeveloperAnnouncementRules.h"
-#include "framework/PlatformServices.h"
-#include "framework/Popup_DeveloperAnnouncement.h"
-#include "framework/ServiceLocator.h"
-#include "framework/DevAnnouncementHomeButton.h"
+#include "framework/announcements/DeveloperAnnouncementRules.h"
+#include "framework/platform/PlatformServices.h"
+#include "framework/announcements/Popup_DeveloperAnnouncement.h"
+#include "framework/core/ServiceLocator.h"
+#include "framework/announcements/DevAnnouncementHomeButton.h"
 #include "server/NakamaManager.h"
+#include "framework/files/PictureFolder.h"
+#include "tests/framework/TinyPng.h"
 #include "tests/support/SceneDriver.h"
+#include "tests/support/TestServer.h"
+
+#include <future>
 
 namespace {
 
@@ -112,6 +117,35 @@ TEST_F(DeveloperAnnouncementSceneTest, TheSpecialButtonCountsDownAndHidesAtTheEn
     EXPECT_EQ(button.timerText->text, "۰۲:۰۰:۰۰:۰۰");
     driver.Step(3);
     EXPECT_FALSE(button.specialAnnouncementObj->ActiveSelf()) << "hidden once its time is up";
+}
+
+TEST_F(DeveloperAnnouncementSceneTest, AnIconThatArrivesAfterTheEndLeavesTheButtonHidden) {
+    // The icon's download is held on the server until the announcement has ended.
+    TestServer server;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> served{0};
+    server.OnHttp("GET", "/healthcheck", [&, released](const TestHttpRequest&) {
+        released.wait();
+        ++served;
+        return TestHttpReply::Raw(200, kTinyPng, "image/png");
+    });
+    auto special = Make("late", AnnouncementType::ShownTillTakenDown, AnnouncementScope::Special);
+    special.ExpirationDate = kStart + 2;
+    special.IconURL = server.HttpUrl() + "/healthcheck?icon=late";
+    Add(nakama->SpecialDeveloperAnnouncements, special);
+    auto& button = SpecialDevAnnouncementButton::Build(Ui(driver.Stage()));
+    driver.Step(3);
+    EXPECT_FALSE(button.specialAnnouncementObj->ActiveSelf());
+
+    release.set_value();
+    // Kept under the announcement's key once the download is in.
+    const auto kept = driver.DataPath() / "pictures" / PictureFolder::FileNameFor("late");
+    for (int i = 0; i < 20000 && !std::filesystem::exists(kept); ++i) driver.Frames(1);
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_GE(served, 1);
+    driver.Frames(3);
+    EXPECT_FALSE(button.specialAnnouncementObj->ActiveSelf()) << "the late icon must not show an ended announcement";
 }
 
 }  // namespace

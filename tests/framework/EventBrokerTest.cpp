@@ -1,4 +1,4 @@
-#include "framework/EventBroker.h"
+#include "framework/core/EventBroker.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,11 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/Console.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/StoredSettings.h"
-#include "framework/FileUtils.h"
+#include "framework/files/FileUtils.h"
 #include "tests/framework/NetworkTestWorld.h"
 #include "tests/framework/TinyPng.h"
 #include "tests/support/TestServer.h"
@@ -54,6 +55,7 @@ protected:
 };
 
 TEST_F(FileUtilsTest, AnImageIsDownloadedOnceServedFromItsFileAndDownloadedAgainForANewAddress) {
+    ConsoleCapture console;
     int completed = 0;
     auto first = Await(FileUtils::GetSpriteFromData("ann_7", 3, 2, Address("png"), [&](auto) { ++completed; }));
     ASSERT_NE(first, nullptr);
@@ -78,6 +80,9 @@ TEST_F(FileUtilsTest, AnImageIsDownloadedOnceServedFromItsFileAndDownloadedAgain
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Record("ann_7URL"), Address("png", "2"));
     EXPECT_EQ(Read(file), kPng + "2");
+    // A picture's address is logged without its query, which may carry a signature or a token.
+    EXPECT_TRUE(console.Contains("Image downloaded from " + server.HttpUrl() + "/healthcheck?("));
+    for (const auto& line : console.Lines()) EXPECT_EQ(line.text.find("kind="), std::string::npos) << line.text;
     EXPECT_NE(FileUtils::GetSpriteFromData("ann_7", 3, 2), nullptr) << "the cache-only read still finds it";
 }
 

@@ -1,9 +1,9 @@
-#include "framework/FirebaseManager.h"
+#include "framework/platform/FirebaseManager.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/BIManager.h"
-#include "framework/SentryManager.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/platform/SentryManager.h"
 #include "tests/framework/FrameworkTestWorld.h"
 #include "tests/framework/RecordingPlatform.h"
 

@@ -1,4 +1,4 @@
-#include "framework/GameConfig.h"
+#include "framework/settings/GameConfig.h"
 
 #include <gtest/gtest.h>
 

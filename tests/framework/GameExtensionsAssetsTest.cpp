@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Console.h"
-#include "framework/GameExtensionsAssets.h"
+#include "framework/extensions/GameExtensionsAssets.h"
 #include "tests/framework/FrameworkTestWorld.h"
 
 namespace {

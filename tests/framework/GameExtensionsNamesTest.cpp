@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/Console.h"
-#include "framework/GameExtensionsEconomy.h"
-#include "framework/GameExtensionsHash.h"
-#include "framework/GameExtensionsNames.h"
-#include "framework/ServiceLocator.h"
+#include "framework/extensions/GameExtensionsEconomy.h"
+#include "framework/extensions/GameExtensionsHash.h"
+#include "framework/extensions/GameExtensionsNames.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 
 namespace {
@@ -154,6 +154,35 @@ TEST_F(StorePickTest, SmallestCoveringPackEarlierOnTies) {
     EXPECT_EQ(Pick(201, CurrencyType::Coin), "c500");
     EXPECT_EQ(Pick(501, CurrencyType::Coin), "none");
     EXPECT_EQ(Pick(50, CurrencyType::Gem), "g100");
+}
+
+TEST_F(StorePickTest, ThePackWithTheSmallestSurplusOfThePricesCurrency) {
+    struct Pack {
+        const char* name;
+        CurrencyType type;
+        int32_t amount;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Pack> packs;
+        int32_t price;
+        CurrencyType type;
+        const char* offered;
+    };
+    const std::vector<Case> cases{
+        {"35 gems: the first of two 80s", {{"g30", CurrencyType::Gem, 30}, {"g80a", CurrencyType::Gem, 80}, {"g80b", CurrencyType::Gem, 80}},
+         35, CurrencyType::Gem, "g80a"},
+        {"35 gems: an exact pack", {{"g30", CurrencyType::Gem, 30}, {"g35", CurrencyType::Gem, 35}}, 35, CurrencyType::Gem, "g35"},
+        {"a coin price looks only at coin packs", {{"g60", CurrencyType::Gem, 60}, {"c900", CurrencyType::Coin, 900}},
+         50, CurrencyType::Coin, "c900"},
+        {"nothing covers", {{"g30", CurrencyType::Gem, 30}, {"c900", CurrencyType::Coin, 900}}, 35, CurrencyType::Gem, "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nakama->economyDictionary[EconomyCategoryType::Shop].Clear();
+        for (const auto& pack : c.packs) AddPack(pack.name, pack.type, pack.amount);
+        EXPECT_EQ(Pick(c.price, c.type), c.offered);
+    }
 }
 
 TEST_F(StorePickTest, EmptyShopGivesNoneWithALogLine) {

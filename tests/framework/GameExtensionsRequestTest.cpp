@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/MainLoop.h"
-#include "framework/GameExtensionsRequest.h"
+#include "framework/extensions/GameExtensionsRequest.h"
 #include "sdk/nakama/HttpTransport.h"
 #include "tests/support/TestServer.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/GameExtensionsShuffle.h"
+#include "framework/extensions/GameExtensionsShuffle.h"
 
 namespace {
 

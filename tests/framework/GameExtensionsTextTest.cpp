@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/Console.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/ServiceLocator.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "framework/GameExtensionsTime.h"
+#include "framework/extensions/GameExtensionsTime.h"
 
 namespace {
 
@@ -54,10 +54,11 @@ TEST(GameExtensionsTime, PersianDates) {
         {"before 20:30 UTC is still the same local day", Utc(2024, 1, 24, 20, 29), "1402/11/04"},
         {"from 20:30 UTC it is the next local day", Utc(2024, 1, 24, 20, 30), "1402/11/05"},
         {"the unix epoch", Utc(1970, 1, 1), "1348/10/11"},
+        {"far beyond what a nanosecond clock holds", Utc(2600, 3, 21, 12), "1979/01/01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(GameExtensions::ConvertToPersianDateTime(system_clock::time_point{c.utc}), c.date);
+        EXPECT_EQ(GameExtensions::ConvertToPersianDateTime(c.utc), c.date);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "framework/GlobalLogger.h"
+#include "framework/core/GlobalLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/InternetChecker.h"
+#include "framework/network/InternetChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/NotificationManager.h"
+#include "framework/platform/NotificationManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "board/Popup_LeaveMatch.h"
 #include "board/Popup_OfflineOptions.h"
 #include "engine/ui/Text.h"
-#include "framework/TemplateBuilders.h"
+#include "framework/widgets/TemplateBuilders.h"
 #include "framework/ui/GameButton.h"
 #include "tests/support/SceneDriver.h"
 

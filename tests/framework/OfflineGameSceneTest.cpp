@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/AvatarPresenter.h"
+#include "board/BadgePresenter.h"
 #include "board/GameModel.h"
 #include "board/Panel_OfflineGame.h"
 #include "board/PemtarPresenter.h"
@@ -17,12 +18,12 @@
 #include "engine/Random.h"
 #include "engine/input/Input.h"
 #include "engine/world/Camera.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_ConnectionFailed.h"
-#include "framework/Popup_Setting.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "home/Panel_Main.h"
+#include "framework/dialogs/Popup_ConnectionFailed.h"
+#include "framework/dialogs/Popup_Setting.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 #include "tests/support/SceneDriver.h"
 
@@ -144,6 +145,28 @@ TEST_F(OfflineGameSceneTest, AFourSeatGameBetweenPeopleSharingThePhoneIsTappedSe
     ASSERT_TRUE(driver.Tap("OkButton"));
     driver.Frames(3);
     EXPECT_TRUE(driver.Coordinator().GetIfPanelIsUp<Panel_Main>(1).first);
+}
+
+TEST_F(OfflineGameSceneTest, AFingerOnACapturedBoxsBadgeShakesIt) {
+    Start(false, false);
+    // People sharing the phone tap lines until the first box is captured.
+    std::vector<BadgePresenter*> badges;
+    for (int frame = 0; badges.empty() && frame < 20000; ++frame) {
+        if (Armed()) {
+            TapLine(Screen()->gameModel->Controller().GetNotConnectedLines().front());
+        } else {
+            driver.Frames(1);
+        }
+        if (auto* holder = Board() ? Board()->badgeParentTransform : nullptr) {
+            badges = holder->GetComponentsInChildren<BadgePresenter>();
+        }
+    }
+    ASSERT_FALSE(badges.empty());
+    driver.Step(1);  // the badge has popped up and settled
+    BadgePresenter& badge = *badges.front();
+    ASSERT_FALSE(badge.IsTweening());
+    ASSERT_TRUE(driver.TapWorld(badge.GetGameObject().Position()));
+    EXPECT_TRUE(badge.IsTweening()) << "the press reached the badge's collider through the engine";
 }
 
 TEST_F(OfflineGameSceneTest, ABotsLineComesOneSecondAfterItsWaitStarts) {

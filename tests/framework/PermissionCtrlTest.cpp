@@ -1,8 +1,8 @@
-#include "framework/PermissionCtrl.h"
+#include "framework/platform/PermissionCtrl.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/BIManager.h"
+#include "framework/analytics/BIManager.h"
 #include "tests/framework/FrameworkTestWorld.h"
 #include "tests/framework/RecordingPlatform.h"
 

@@ -10,9 +10,9 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/ProtectedStore.h"
 #include "engine/storage/StoredSettings.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/PlayerPrefsDictionary.h"
-#include "framework/PlayerPrefsKeys.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/settings/PlayerPrefsDictionary.h"
+#include "framework/settings/PlayerPrefsKeys.h"
 #include "server/NakamaManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
-#include "framework/Popup_Message.h"
+#include "framework/dialogs/Popup_Message.h"
 #include "tests/support/SceneDriver.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/FirebaseManager.h"
-#include "framework/PlatformServices.h"
-#include "framework/ServiceLocator.h"
+#include "framework/platform/FirebaseManager.h"
+#include "framework/platform/PlatformServices.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/outbox/Outbox.h"
 
 struct RecordingPlatform {

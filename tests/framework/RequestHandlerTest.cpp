@@ -1,9 +1,9 @@
-#include "framework/RequestHandler.h"
+#include "framework/network/RequestHandler.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/Console.h"
-#include "framework/SentryManager.h"
+#include "framework/platform/SentryManager.h"
 #include "tests/framework/NetworkTestWorld.h"
 #include "tests/framework/RawHttpListener.h"
 #include "tests/support/TestServer.h"

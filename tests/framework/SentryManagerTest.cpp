@@ -1,4 +1,4 @@
-#include "framework/SentryManager.h"
+#include "framework/platform/SentryManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/ServiceLocator.h"
+#include "framework/core/ServiceLocator.h"
 
 #include <gtest/gtest.h>
 

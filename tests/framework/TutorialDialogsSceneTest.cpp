@@ -6,12 +6,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/CascadeTutorialItem.h"
-#include "framework/PlayerPrefsData.h"
-#include "framework/Popup_NewUserTutorial.h"
-#include "framework/Popup_Tutorial.h"
-#include "framework/TemplateBuilders.h"
-#include "framework/TutorialScreens.h"
+#include "framework/tutorials/CascadeTutorialItem.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "framework/tutorials/Popup_NewUserTutorial.h"
+#include "framework/tutorials/Popup_Tutorial.h"
+#include "framework/widgets/TemplateBuilders.h"
+#include "framework/tutorials/TutorialScreens.h"
 #include "tests/support/SceneDriver.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/Console.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "framework/Popup_Message.h"
+#include "framework/dialogs/Popup_Message.h"
 #include "framework/ui/DialogCard.h"
 #include "framework/ui/EditorFields.h"
 #include "framework/ui/GameButton.h"

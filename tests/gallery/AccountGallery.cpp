@@ -2,7 +2,7 @@
 // account switch (over stand-in services that answer at once). The settings dialog's two forms
 // are the offline game's cases, over the screens that open them.
 #include "engine/ui/InputField.h"
-#include "framework/Panel_Main.h"
+#include "home/Panel_Main.h"
 #include "server/Popup_ChangeProfileName.h"
 #include "server/Popup_EmailDialog.h"
 #include "server/Popup_SetFreeProfileName.h"

@@ -1,11 +1,12 @@
 // Developer announcements: the dialog in both layouts and the special announcement's button.
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/storage/StoredSettings.h"
-#include "framework/DevTool.h"
-#include "framework/DeveloperAnnouncementRules.h"
-#include "framework/FileUtils.h"
-#include "framework/Popup_DeveloperAnnouncement.h"
-#include "framework/ServiceLocator.h"
-#include "framework/DevAnnouncementHomeButton.h"
+#include "framework/core/DevTool.h"
+#include "framework/announcements/DeveloperAnnouncementRules.h"
+#include "framework/files/FileUtils.h"
+#include "framework/announcements/Popup_DeveloperAnnouncement.h"
+#include "framework/core/ServiceLocator.h"
+#include "framework/announcements/DevAnnouncementHomeButton.h"
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/gallery/Gallery.h"
@@ -16,7 +17,7 @@ constexpr int64_t kNow = 1'800'000'000;
 
 // A picture already in the file cache under `key`, as an earlier download would have left it.
 void Cached(const std::string& key, const std::string& address, const std::string& sprite) {
-    const auto path = std::filesystem::path("assets/sprites") / (sprite + ".png");
+    const auto path = AssetCatalogue::DefaultRoot() / "sprites" / (sprite + ".png");
     (void)FileUtils::SaveImage(Texture2D{path.string(), 0, 0}, key);
     StoredSettings::Shared().SetString(key + "URL", address);
 }

@@ -1,6 +1,8 @@
 // The economy's dialogs as the pickers open them: the buy dialog of a phrase and of a sticker,
 // each with the cosmetic's preview and its Persian name.
 #include "economy/Popup_ShopInventoryItem.h"
+#include "economy/Popup_StoreSheet.h"
+#include "sdk/billing/DesktopBillingPlugin.h"
 #include "match/Popup_ChooseChat.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/match/result/PickerFixture.h"
@@ -23,4 +25,15 @@ PEMTAR_GALLERY_CASE(Popup_ShopInventoryItem_Chat) {
 
 PEMTAR_GALLERY_CASE(Popup_ShopInventoryItem_Sticker) {
     OpenBuyDialog(driver, "cosmetic_sticker_love", CurrencyType::Gem, 80);
+}
+
+PEMTAR_GALLERY_CASE(Popup_StoreSheet_Pack) {
+    auto nakama = FillPickerCatalogue(driver);
+    auto pack = std::make_shared<ShopStoreItem>();
+    pack->ItemName = "com.vorlane.pemtar.gem3";
+    pack->Cost.Sku = pack->ItemName;
+    pack->Cost.Price = "150000";
+    nakama->economyDictionary[EconomyCategoryType::Shop].TryAdd(pack->ItemName, pack);
+    auto billing = std::make_shared<DesktopBillingPlugin>("Bazaar", std::filesystem::path());
+    driver.OpenDialog<Popup_StoreSheet>().Setup(billing, pack->Cost.Sku);
 }

@@ -1,5 +1,5 @@
 // The framework's screens and dialogs, and the widget kit.
-#include "framework/Popup_Message.h"
+#include "framework/dialogs/Popup_Message.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/gallery/Gallery.h"
 #include "tests/support/WidgetSheet.h"

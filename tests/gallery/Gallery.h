@@ -11,6 +11,7 @@
 // The case body gets `driver` (a SceneDriver); the picture is taken once the opening animations
 // have played.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@
 inline constexpr double kGallerySettleSeconds = 0.6;
 
 void RunGalleryCase(const std::string& name, const std::function<void(SceneDriver&)>& setUp);
+
+// Keeps what a case's body made (a test world with its server) until the case's picture has been
+// taken; it goes before the case's driver does.
+void KeepForTheCase(std::shared_ptr<void> object);
 
 #define PEMTAR_GALLERY_CASE(name)                                                 \
     static void PemtarGalleryCase_##name(SceneDriver& driver);                    \

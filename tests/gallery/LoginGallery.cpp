@@ -2,8 +2,8 @@
 // the operators' ban and warning notices.
 #include <memory>
 
-#include "framework/LoadingAnimation.h"
-#include "framework/ServiceLocator.h"
+#include "framework/widgets/LoadingAnimation.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
 #include "server/Popup_AuthorizationAlert.h"

@@ -1,16 +1,21 @@
 // The main screen: offline, online on the home tab with a player's cosmetics, wallet, level and
-// XP, the arena section open, the red dots lit; the shared tab bar styles and widgets.
+// XP, the home tab with a special announcement's button, the arena section open, the red dots
+// lit; the shared tab bar styles and widgets.
 #include "engine/GameObject.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
-#include "framework/BuyButtonController.h"
-#include "framework/MultiImageButton.h"
-#include "framework/TabManager.h"
-#include "framework/TipCloser.h"
-#include "framework/ToggleCtrl.h"
-#include "framework/ViewMoreButton.h"
-#include "framework/VoiceChatMsgBox.h"
-#include "tests/framework/MainScreenWorld.h"
+#include "engine/storage/StoredSettings.h"
+#include "framework/announcements/DeveloperAnnouncementRules.h"
+#include "framework/files/FileUtils.h"
+#include "framework/widgets/BuyButtonController.h"
+#include "framework/widgets/MultiImageButton.h"
+#include "framework/widgets/TabManager.h"
+#include "framework/widgets/TipCloser.h"
+#include "framework/widgets/ToggleCtrl.h"
+#include "framework/widgets/ViewMoreButton.h"
+#include "framework/widgets/VoiceChatMsgBox.h"
+#include "tests/home/MainScreenWorld.h"
 #include "tests/gallery/Gallery.h"
 
 namespace {
@@ -33,6 +38,26 @@ PEMTAR_GALLERY_CASE(MainScreen_Offline) {
 
 PEMTAR_GALLERY_CASE(MainScreen_Online) {
     auto& world = FreshWorld(driver);
+    world.Open(PemtarClientState::Online);
+}
+
+// A special announcement runs for two more days: its button stands on the home tab with the
+// announcement's icon (already in the file cache) and the countdown.
+PEMTAR_GALLERY_CASE(MainScreen_SpecialAnnouncement) {
+    constexpr int64_t kNow = 1'800'000'000;
+    auto& world = FreshWorld(driver);
+    DeveloperAnnouncementRules::SetClockForTests([] { return kNow; });
+    DeveloperAnnouncement special;
+    special.ID = "winter-festival";
+    special.Title = "جشنواره‌ی زمستانی";
+    special.AnnouncementScope = AnnouncementScope::Special;
+    special.IconURL = "https://cdn.example.org/winter-festival.png";
+    special.ExpirationDate = kNow + 2 * 86400 + 5 * 3600 + 12 * 60;
+    world.nakama->SpecialDeveloperAnnouncements.TryAdd(special.ID, special);
+    const auto icon = AssetCatalogue::DefaultRoot() / "sprites" / "UI" / "Icon_Gift.png";
+    (void)FileUtils::SaveImage(Texture2D{icon.string(), 0, 0}, special.ID);
+    StoredSettings::Shared().SetString(special.ID + "URL", special.IconURL);
+    driver.Coordinator().ShownPopups.push_back("Popup_DeveloperAnnouncement");  // shown once already
     world.Open(PemtarClientState::Online);
 }
 

@@ -5,13 +5,13 @@
 #include "engine/Random.h"
 #include "engine/input/Input.h"
 #include "engine/world/Camera.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_NewUserTutorial.h"
-#include "framework/Popup_Setting.h"
-#include "framework/Popup_Tutorial.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "home/Panel_Main.h"
+#include "framework/tutorials/Popup_NewUserTutorial.h"
+#include "framework/dialogs/Popup_Setting.h"
+#include "framework/tutorials/Popup_Tutorial.h"
+#include "framework/core/ServiceLocator.h"
 #include "tests/gallery/Gallery.h"
 
 namespace {
@@ -59,6 +59,13 @@ PEMTAR_GALLERY_CASE(Popup_Setting_MainScreen) {
 }
 
 PEMTAR_GALLERY_CASE(Panel_Main_Offline) {
+    auto& main = driver.OpenScreen<Panel_Main>();
+    FireAndForget(main.SetupOffline());
+    driver.Step(3);  // the home tab's entrance has played to its end
+}
+
+// Halfway through the home tab's entrance: the cards' texts narrow with them, never wrap out.
+PEMTAR_GALLERY_CASE(Panel_Main_Offline_Entrance) {
     auto& main = driver.OpenScreen<Panel_Main>();
     FireAndForget(main.SetupOffline());
 }

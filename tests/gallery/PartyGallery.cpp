@@ -12,7 +12,7 @@
 #include "tests/match/MatchTestWorld.h"
 #include "tests/party/PartyInviteFriends.h"
 #include "server/Panel_Authenticate.h"
-#include "tests/framework/MainScreenWorld.h"
+#include "tests/home/MainScreenWorld.h"
 #include "tests/gallery/Gallery.h"
 
 PEMTAR_GALLERY_CASE(Popup_PartyExit_Leader) {

@@ -1,5 +1,5 @@
 // The sticker and quick-chat pickers of a match, with owned, priced and free entries.
-#include "framework/Popup_MicrophonePermission.h"
+#include "framework/dialogs/Popup_MicrophonePermission.h"
 #include "match/Popup_ChooseChat.h"
 #include "match/Popup_ChooseSticker.h"
 #include "tests/gallery/Gallery.h"

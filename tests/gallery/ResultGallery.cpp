@@ -3,7 +3,7 @@
 // the add button, with a cosmetic among the rewards.
 #include "app/NakamaGameServer.h"
 #include "engine/ui/Button.h"
-#include "framework/IGameServer.h"
+#include "framework/core/IGameServer.h"
 #include "match/MatchResultItem.h"
 #include "social/FriendStatusPresenter.h"
 #include "tests/gallery/Gallery.h"

@@ -1,8 +1,8 @@
 // The reward reveal: the chest as it lands, a card of every kind, and the final grid.
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/Popup_Reward.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/rewards/Popup_Reward.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 #include "server/Panel_Authenticate.h"
 #include "tests/gallery/Gallery.h"

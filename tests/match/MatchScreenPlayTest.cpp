@@ -114,6 +114,12 @@ struct MatchScreensWorld : MatchScreenWorld {
         }
     }
 
+    // What the other side's screens show for `own`: a draw stays a draw.
+    static GameFinishState Opposite(GameFinishState own) {
+        if (own == GameFinishState::Tie) return GameFinishState::Tie;
+        return own == GameFinishState::Winner ? GameFinishState::Looser : GameFinishState::Winner;
+    }
+
     [[nodiscard]] std::optional<GameFinishState> PeerOutcome(size_t peer) const {
         const auto& shown = endings.at(peer).outcome;
         return shown ? std::optional(static_cast<GameFinishState>(*shown)) : std::nullopt;
@@ -130,8 +136,8 @@ TEST_F(MatchScreensWorld, TwoScreensPlayAWholeMatchAndBothBoardsEndTheSame) {
     ASSERT_FALSE(HasFatalFailure());
     ExpectTheSameFullBoards();
     ASSERT_EQ(endings.size(), 1u);
-    EXPECT_NE(outcome, GameFinishState::Tie);
-    EXPECT_EQ(PeerOutcome(0), outcome == GameFinishState::Winner ? GameFinishState::Looser : GameFinishState::Winner);
+    // 32 boxes each is a draw on both screens; otherwise one wins and the other loses.
+    EXPECT_EQ(PeerOutcome(0), Opposite(outcome));
 }
 
 // Seats one and three against two and four.
@@ -140,8 +146,8 @@ TEST_F(MatchScreensWorld, FourScreensPlayATeamMatchAndTheTeamsEndOpposite) {
     ASSERT_FALSE(HasFatalFailure());
     ExpectTheSameFullBoards();
     ASSERT_EQ(endings.size(), 3u);
-    EXPECT_NE(outcome, GameFinishState::Tie);
-    const GameFinishState other = outcome == GameFinishState::Winner ? GameFinishState::Looser : GameFinishState::Winner;
+    // The teams' boxes decide: a draw (32 each) on every screen, else one team wins and the other loses.
+    const GameFinishState other = Opposite(outcome);
     EXPECT_EQ(PeerOutcome(0), other);
     EXPECT_EQ(PeerOutcome(1), outcome);
     EXPECT_EQ(PeerOutcome(2), other);

@@ -12,7 +12,7 @@
 
 #include "board/BoxPresenter.h"
 #include "board/HintProcessor.h"
-#include "framework/ClientCoordinator.h"
+#include "framework/core/ClientCoordinator.h"
 #include "match/MatchmakerData.h"
 #include "match/Panel_MatchResult.h"
 #include "match/Panel_OnlineGame.h"

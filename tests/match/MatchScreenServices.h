@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "engine/assets/AssetCatalogue.h"
-#include "framework/AssetLoader.h"
-#include "framework/BIManager.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/EventBroker.h"
-#include "framework/GameConfig.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/EventBroker.h"
+#include "framework/settings/GameConfig.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 
 inline std::shared_ptr<NakamaManager> RegisterMatchScreenServices(AssetCatalogue& catalogue) {

@@ -4,10 +4,13 @@
 #include "tests/match/MatchScreenWorld.h"
 
 #include "board/Popup_LeaveMatch.h"
-#include "framework/Popup_Message.h"
-#include "framework/PlatformServices.h"
-#include "framework/Popup_MicrophonePermission.h"
-#include "framework/Popup_Setting.h"
+#include "engine/Application.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/dialogs/Popup_Message.h"
+#include "framework/platform/PlatformServices.h"
+#include "framework/tutorials/Popup_Tutorial.h"
+#include "framework/dialogs/Popup_MicrophonePermission.h"
+#include "framework/dialogs/Popup_Setting.h"
 #include "match/PhotonVoiceCtrl.h"
 #include "match/PhotonVoicePlayerStates.h"
 #include "sdk/outbox/Outbox.h"
@@ -208,6 +211,51 @@ TEST_F(MatchScreen, TwentySecondsOfSilenceCloseTheSocketAndLeadToTheLogin) {
     EXPECT_TRUE(PlayerPrefsData::LastMatchData().has_value());
 }
 
+TEST_F(MatchScreen, TheCurtainOpensWithItsThreeSoundsInOrder) {
+    ASSERT_NE(AudioManager::Create(driver.Catalogue()), nullptr);
+    ScriptedMatch();
+    Open({NakamaUserData("opp", "opp", "حریف", "", 3)});  // the versus road
+    Start("2_8_0", P::Player_One, {"opp"});
+    driver.Audio().ClearHistory();
+    driver.Step(3);
+    std::vector<std::string> curtain;
+    for (const auto& played : driver.Audio().History()) {
+        for (const char* name : {"OPEN-MM", "OPEN-VS-FIND", "GET-CAPTURED"}) {
+            if (played.clip.find(name) != std::string::npos) curtain.push_back(name);
+        }
+    }
+    EXPECT_EQ(curtain, (std::vector<std::string>{"OPEN-MM", "OPEN-VS-FIND", "GET-CAPTURED"}));
+
+    // Three seconds after the start the greeting banner stands over the board for five seconds.
+    driver.Step(0.5);
+    EXPECT_NE(driver.Find("MatchStartBanner(Clone)"), nullptr);
+    driver.Step(5.5);
+    EXPECT_EQ(driver.Find("MatchStartBanner(Clone)"), nullptr);
+}
+
+TEST_F(MatchScreen, APlayerMetWhoIsNotAFriendBecomesASuggestion) {
+    StartTwoSeats();
+    EXPECT_TRUE(nakama->suggestionsFriendDictionary.ContainsKey("opp"));
+    EXPECT_FALSE(nakama->suggestionsFriendDictionary.ContainsKey(me->userId));
+}
+
+TEST_F(MatchScreen, TheLockedHintButtonOffersItsHelp) {
+    StartTwoSeats();
+    screen->SetActiveHintButton(false);
+    ASSERT_TRUE(screen->hintTutorialGameObject->ActiveInHierarchy());
+    ASSERT_TRUE(driver.Tap("HintTutorial"));
+    driver.Step(0.5);
+    EXPECT_TRUE(driver.Coordinator().PopupIsUp<Popup_TutorialHint>());
+    screen->SetActiveHintButton(true);
+    EXPECT_FALSE(screen->hintTutorialGameObject->ActiveInHierarchy());
+}
+
+TEST_F(MatchScreen, AFriendMetInAMatchIsNoSuggestion) {
+    nakama->mutualFriendsDictionary["opp"] = FriendData();
+    StartTwoSeats();
+    EXPECT_FALSE(nakama->suggestionsFriendDictionary.ContainsKey("opp"));
+}
+
 TEST_F(MatchScreen, TheOwnTurnSendsOneMoveForAFreeLineOnly) {
     StartTwoSeats();
     auto horizontal = Grid(8, 9);
@@ -330,16 +378,7 @@ TEST_F(MatchScreen, StickersAndPhrasesAreSentAndShownOnlyWhenRelayed) {
     EXPECT_TRUE(console.Contains("Received OpCode_Relay_Sticker"));
     // Leaving sends the surrender and forgets the stored match before the screen goes.
     PlayerPrefsData::SetLastMatchData(NakamaManagerMatchData{true, matchId, "", P::Player_One});
-    ASSERT_TRUE(driver.Tap("SettingsButton"));
-    EXPECT_FALSE(screen->pemtarPresenter->IsInputEnabled);
-    ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_Setting>());
-    driver.Step(0.5);
-    ASSERT_TRUE(driver.Tap("LeaveMatchButton"));
-    ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_LeaveMatch>());
-    driver.Step(0.5);
-    ASSERT_TRUE(driver.Tap("LeaveButton"));
-    driver.Frames(2);
-    Settle();
+    LeaveThroughTheSettings([&] { EXPECT_FALSE(screen->pemtarPresenter->IsInputEnabled); });
     EXPECT_EQ(Sent(M::OpCode_Client_LeftMatch).size(), 1u);
     EXPECT_FALSE(PlayerPrefsData::LastMatchData().has_value());
     EXPECT_FALSE(ScreenIsUp());
@@ -402,6 +441,18 @@ TEST_F(MatchScreen, TheTalkButtonAsksForTheMicrophoneThenSpeaksInTheMatchsVoiceR
     ServiceLocator::Find<EventBroker>()->SetMuteOtherByPlayerID.Raise(P::Player_Two, true);
     voice.Client().Receive(7, "muted");
     EXPECT_EQ(voice.Client().Speakers().at(7).played, std::vector<std::string>{"hello"});
+
+    // To the background: the others hear the end of speech and the voice room is left; back,
+    // the room is joined again and nothing more is sent.
+    const size_t finishesBeforePause = Sent(M::OpCode_Relay_Finish_Speak).size();
+    Application::Shared().NotifyPaused(true);
+    Settle();
+    EXPECT_EQ(Sent(M::OpCode_Relay_Finish_Speak).size(), finishesBeforePause + 1);
+    EXPECT_FALSE(screen->voiceCtrl->IsOk());
+    Application::Shared().NotifyPaused(false);
+    Settle();
+    EXPECT_TRUE(screen->voiceCtrl->IsOk());
+    EXPECT_EQ(Sent(M::OpCode_Relay_Finish_Speak).size(), finishesBeforePause + 1);
 
     // The voice object goes with the screen.
     WeakRef<GameObject> object = screen->instancePhotonVoice;

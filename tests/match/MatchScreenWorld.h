@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "board/BoardTemplates.h"
-#include "framework/ClientCoordinator.h"
-#include "framework/GameExtensions.h"
-#include "framework/ToastMsg.h"
-#include "framework/PlayerPrefsData.h"
+#include "board/Popup_LeaveMatch.h"
+#include "framework/core/ClientCoordinator.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/dialogs/Popup_Setting.h"
+#include "framework/toasts/ToastMsg.h"
+#include "framework/settings/PlayerPrefsData.h"
 #include "match/MatchMessageCodec.h"
 #include "match/Panel_MatchResult.h"
 #include "match/Panel_OnlineGame.h"
@@ -75,6 +78,20 @@ public:
             driver.Frames(1);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
+    }
+
+    // The settings dialog's leave, confirmed; `withSettingsUp` runs while the dialog shows.
+    void LeaveThroughTheSettings(const std::function<void()>& withSettingsUp = [] {}) {
+        ASSERT_TRUE(driver.Tap("SettingsButton"));
+        ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_Setting>());
+        withSettingsUp();
+        driver.Step(0.5);
+        ASSERT_TRUE(driver.Tap("LeaveMatchButton"));
+        ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_LeaveMatch>());
+        driver.Step(0.5);
+        ASSERT_TRUE(driver.Tap("LeaveButton"));
+        driver.Frames(2);
+        Settle();
     }
 
     // Whether a toast shows `message` now.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -21,6 +22,20 @@
 #include "tests/support/TestServerMatches.h"
 #include "tests/support/TestServerRealtime.h"
 #include "tests/support/TestServerWorld.h"
+
+// The hint engine's line as the own move on the board as the state holds it; none when no
+// line is free.
+inline std::optional<WaitForSelectFinishedMessage> HintMove(const OnlineMatchState& state) {
+    HintProcessor hints;
+    if (!hints.SetData(state.HorizontalLines(), state.VerticalLines())) return std::nullopt;
+    const LineModel line = hints.GetHint();
+    WaitForSelectFinishedMessage move;
+    move.player_id = state.SelfPlayerID();
+    move.x = line.x;
+    move.y = line.y;
+    move.horizontal = line.horizontal;
+    return move;
+}
 
 struct MatchTestClient {
     std::string userId;
@@ -58,15 +73,9 @@ struct MatchTestClient {
     // Sends the hint engine's line as the own move on the board as it stands; false when there
     // is no free line.
     bool SendHintLine() {
-        HintProcessor hints;
-        if (!hints.SetData(state->HorizontalLines(), state->VerticalLines())) return false;
-        const LineModel line = hints.GetHint();
-        WaitForSelectFinishedMessage move;
-        move.player_id = state->SelfPlayerID();
-        move.x = line.x;
-        move.y = line.y;
-        move.horizontal = line.horizontal;
-        Send(MatchOpCodes::OpCode_Client_WaitForSelectFinished, move);
+        const auto move = HintMove(*state);
+        if (!move) return false;
+        Send(MatchOpCodes::OpCode_Client_WaitForSelectFinished, *move);
         ++movesSent;
         return true;
     }

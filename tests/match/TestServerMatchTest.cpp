@@ -77,7 +77,8 @@ TEST_F(TwoPlayers, AreMatchedAndPlayAWholeMatchToTheFinish) {
     EXPECT_EQ(results.GetResult().value.payload, aliceWon ? "[1]" : "[0]");
     const auto winnerId = ranking.at(PlayerRank::Rank1).front();
     auto wallet = nlohmann::json::parse(server.World().Account(winnerId)->wallet);
-    EXPECT_EQ(wallet["coins"], 500 - 50 + (ranking.at(PlayerRank::Rank1).size() == 1 ? 100 : 100));
+    // A drawn first place is shared: 100 coins, 70 % of it halved and cut to tens.
+    EXPECT_EQ(wallet["coins"], 500 - 50 + (ranking.at(PlayerRank::Rank1).size() == 1 ? 100 : 30));
 }
 
 TEST_F(TwoPlayers, TheServerRefusesMovesOutOfTurnOffTheBoardAndOnDrawnLines) {
@@ -133,6 +134,9 @@ TEST_F(TwoPlayers, AnIdleSeatLosesAHeartEachTurnAndThenTheMatch) {
     EXPECT_EQ(other.state->Ending(), M::OpCode_Server_ScoreLimitNotReached);
     auto wallet = nlohmann::json::parse(server.World().Account(other.userId)->wallet);
     EXPECT_EQ(wallet["coins"], 500);
+    // The loser keeps its loss: its fee stays gone, and no refund replaces its loss.
+    EXPECT_EQ(nlohmann::json::parse(server.World().Account(idle.userId)->wallet)["coins"], 450);
+    EXPECT_EQ(idle.CountOf(M::OpCode_Server_ScoreLimitNotReached), 0u);
     // Out of hearts, the player may not come back.
     EXPECT_EQ(view().seats[0].lost, true);
 }
@@ -241,6 +245,7 @@ TEST_F(TwoPlayers, AHostileServerScriptLeavesTheClientRunning) {
         int64_t opCode;
         std::string body;
         const char* logged;
+        bool refused = true;  // the whole message; a capture's box is skipped on its own
     };
     const std::string wrongBoard = R"({"wait_player_id_to_select":1,"horizontal_lines":[[{},{}]],"vertical_lines":[[{}],[{}]]})";
     const Case cases[] = {
@@ -248,21 +253,24 @@ TEST_F(TwoPlayers, AHostileServerScriptLeavesTheClientRunning) {
         {"a seat no match has", 108, R"({"player_id":7})", "names seat 7"},
         {"a line off the board", 110, R"({"player_id":1,"x":8,"y":0,"horizontal":true})", "off the board of 8 boxes"},
         {"grids of another board", 109, wrongBoard, "on a board of 8 boxes"},
-        {"a box off its grid", 111, R"({"player_id":1,"boxes":[[{"owner_player_id":1,"x":9,"y":9}]]})", "off the board"},
+        {"a box off its grid", 111, R"({"player_id":1,"boxes":[[{"owner_player_id":1,"x":9,"y":9}]]})", "off the board",
+         false},
         {"an arena nobody knows", 106, R"({"your_player_id":1,"arena_name":"9_9_9"})", "arena '9_9_9' is not known"},
         {"an unknown op code with garbage", 4242, "\x01garbage", "the body is not JSON"},
         {"a score map keyed by names", 114, R"({"scores":{"Player_One":3}})", "is not a seat"},
         {"a body over the limit", 114, std::string(300 * 1024, ' '), "over the limit"},
     };
+    int32_t refused = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        refused += c.refused ? 1 : 0;
         console.Clear();
         const size_t count = alice->received.size();
         ASSERT_TRUE(realtime.Push(alice->userId, MatchData{alice->matchId, std::nullopt, c.opCode, c.body, true}));
         ASSERT_TRUE(RunUntil([&] { return alice->received.size() > count; }));
         EXPECT_TRUE(console.Contains(c.logged)) << "expected a warning with: " << c.logged;
     }
-    EXPECT_EQ(alice->state->RefusedCount(), static_cast<int32_t>(std::size(cases)));
+    EXPECT_EQ(alice->state->RefusedCount(), refused);
     EXPECT_EQ(alice->state->SelfPlayerID(), before.SelfPlayerID());
     EXPECT_EQ(alice->state->Arena()->name, "2_8_0");
     EXPECT_EQ(alice->state->Turn(), before.Turn());

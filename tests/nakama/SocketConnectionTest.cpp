@@ -102,17 +102,19 @@ TEST_F(SocketTest, RefusedUpgradeIsAServerRefusalWithItsStatus) {
     EXPECT_TRUE(console.Contains("could not connect"));
 }
 
-// A port that takes TCP connections (the kernel does) but never answers the upgrade.
+// A port that takes TCP connections (the kernel does) but never answers the upgrade. Without
+// `listening` the port is only bound: it stays this process's, and every connection to it is
+// refused.
 class SilentListener {
 public:
-    SilentListener() {
+    explicit SilentListener(bool listening = true) {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
         ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(fd, 8);
+        if (listening) ::listen(fd, 8);
         socklen_t length = sizeof address;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
@@ -143,12 +145,9 @@ TEST_F(SocketTest, ConnectGivesUpAtItsTimeLimit) {
 }
 
 TEST_F(SocketTest, NoServerAtAllIsATransportError) {
-    SilentListener closed;
-    uint16_t port = closed.port;
-    ::close(closed.fd);
-    closed.fd = -1;
+    SilentListener bound(/*listening=*/false);
     Player alice = NewPlayer("alice");
-    auto socket = SocketTo(*this, port);
+    auto socket = SocketTo(*this, bound.port);
     auto result = Await(socket->Connect(alice.session));
     EXPECT_EQ(result.error.kind, NakamaErrorKind::Transport);
 }

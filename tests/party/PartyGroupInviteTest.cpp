@@ -3,7 +3,7 @@
 // changes, posted anew after a reset, and nothing sent without a group, its channel or a post.
 #include <nlohmann/json.hpp>
 
-#include "framework/BIManager.h"
+#include "framework/analytics/BIManager.h"
 #include "groups/GroupPartyInviteData.h"
 #include "match/MatchmakerData.h"
 #include "sdk/nakama/NakamaSocket.h"

@@ -10,10 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
-#include "framework/AssetLoader.h"
-#include "framework/EventBroker.h"
-#include "framework/GameExtensionsText.h"
-#include "framework/Popup_SmoothMessage.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/core/EventBroker.h"
+#include "framework/extensions/GameExtensionsText.h"
+#include "framework/dialogs/Popup_SmoothMessage.h"
 #include "party/GroupSearchDialog.h"
 #include "party/PartyInviteItemPresenter.h"
 #include "party/Popup_PartyInvitation.h"
@@ -47,7 +47,7 @@ struct PartyInvitationDialog : ::testing::Test {
     static std::vector<std::string> Order(Popup_PartyInvitation& dialog) {
         std::vector<std::string> ids;
         for (size_t i = 0; i < dialog.listParent->ChildCount(); ++i) {
-            if (auto* row = dialog.listParent->GetChild(i)->GetComponent<PartyInviteItemPresenter>()) ids.push_back(row->partyInviteItemData.friendData.friendRecord.user.id);
+            if (auto* row = dialog.listParent->GetChild(i)->GetComponent<PartyInviteItemPresenter>()) ids.push_back(row->partyInviteItemData.friendData.Friend.user.id);
         }
         return ids;
     }
@@ -81,7 +81,7 @@ TEST_F(PartyInvitationDialog, FriendsAreOrderedByPresenceAndAnUpdateLiftsItsFrie
 
     // Equal presences keep the friends table's order.
     friends->friends.push_back(PartyInviteFriend("menu-2", "آرش", 3, FriendStatus::Menu));
-    nakama->mutualFriendsDictionary["menu-2"] = friends->friends.back().friendRecord;
+    nakama->mutualFriendsDictionary["menu-2"] = friends->friends.back().Friend;
 
     auto update = std::make_shared<FriendStatusTable>();
     (*update)["offline"] = FriendStatus::Menu;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/ServiceLocator.h"
+#include "framework/core/ServiceLocator.h"
 #include "party/PartyFriendSource.h"
 #include "server/NakamaManager.h"
 
@@ -37,7 +37,7 @@ inline std::shared_ptr<FixturePartyFriends> RegisterPartyInviteFriends(NakamaMan
         PartyInviteFriend("offline-match", "مریم", 21, FriendStatus::OfflineMatch),
         PartyInviteFriend("matchmaking", "رضا", 2, FriendStatus::Matchmaking),
     };
-    for (const auto& f : source->friends) nakama.mutualFriendsDictionary[f.friendRecord.user.id] = f.friendRecord;
+    for (const auto& f : source->friends) nakama.mutualFriendsDictionary[f.FriendUserId()] = f;
     ServiceLocator::Register(source);
     return source;
 }

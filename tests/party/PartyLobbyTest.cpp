@@ -9,10 +9,11 @@
 #include "engine/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/MainScreenServices.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_ConnectionFailed.h"
+#include "home/Panel_Main.h"
+#include "framework/dialogs/Popup_ConnectionFailed.h"
+#include "framework/settings/PlayerPrefsData.h"
 #include "match/Panel_OnlineGame.h"
+#include "match/PhotonVoicePlayerStates.h"
 #include "party/AnimationArenaSection.h"
 #include "party/ArenaItemPresenter.h"
 #include "party/ArenaSectionController.h"
@@ -419,19 +420,13 @@ TEST_F(PartyLobby, TheLeadersGroupPostCarriesTheLobbysStatusAndIsRewrittenWhenTh
 
 namespace {
 
-// The main screen's own server reads are not what these tests are about: they are left empty
-// while one lives.
-struct WithoutMainScreenReads {
-    WithoutMainScreenReads() { MainScreenServices::Shared() = MainScreenServices(); }
-    ~WithoutMainScreenReads() { Restore(); }
-    void Restore() { MainScreenServices::Shared() = saved; }
-    MainScreenServices saved = MainScreenServices::Shared();
-};
-
-// The main screen set up, its online button pressed and the arena section's entrance played.
+// The main screen set up against the test server (its set-up awaited, so its buttons are wired),
+// its online button pressed and the arena section's entrance played.
 Panel_Main& ShowArenaSection(SceneDriver& driver, double entranceSeconds) {
+    PlayerPrefsData::SetHasSeenEnterEmail(true);  // no e-mail suggestion over the game buttons
     auto& home = driver.OpenScreen<Panel_Main>();
-    FireAndForget(home.Setup());
+    auto setup = home.Setup();
+    EXPECT_TRUE(driver.Loop().RunUntil([&] { return setup.IsCompleted(); }, 400000));
     driver.Step(1);
     EXPECT_TRUE(driver.Tap("OnlineButton"));
     driver.Step(entranceSeconds);
@@ -442,25 +437,26 @@ Panel_Main& ShowArenaSection(SceneDriver& driver, double entranceSeconds) {
 // The main screen's online button shows the arena section with its cards; the team arena's card
 // opens the lobby, and a search there alone is matched with three other players.
 TEST_F(PartyLobby, APlayerOnTheMainScreenChoosesTheTeamArenaAndIsMatched) {
-    WithoutMainScreenReads reads;
     ShowArenaSection(driver, 0.6);
     auto& section = driver.Get<ArenaSectionController>("ArenaSection(Clone)");
     EXPECT_EQ(section.teamFour->arenaItem->name, "4_8_2");
     EXPECT_EQ(section.teamFour->GetGameObject().LocalScale().x, 1);
     ASSERT_TRUE(driver.Tap("TeamFour"));
     ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Party>(); }));
-    reads.Restore();
     auto* lobby = driver.Coordinator().GetIfPanelIsUp<Panel_Party>(1).second;
     ASSERT_TRUE(lobby);
     EXPECT_EQ(lobby->matchMakerData.ArenaItem->name, "4_8_2");
     driver.Step(0.6);
 
+    // A seat muted in the last match is not muted in the next.
+    PhotonVoicePlayerStates::AddOrSet(PlayerID::Player_Two, true);
     lobby->OnStartMatchButton();
     ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 1; }));
     for (const char* name : {"solo1", "solo2", "solo3"}) Other(name).nakama->AddToMatchMaker(DefaultArenaMap().at("4_8_2"));
     ASSERT_TRUE(RunUntil([&] { return realtime.OpenTickets() == 4; }));
     matches.RunMatchmaker();
     ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_OnlineGame>(); }));
+    EXPECT_FALSE(PhotonVoicePlayerStates::GetValue(PlayerID::Player_Two));
     ASSERT_TRUE(RunUntil([&] { return nakama->currentMatch.has_value(); }));
     EXPECT_FALSE(others[0]->matched.empty());
     EXPECT_EQ(nakama->currentMatch->matchId, others[0]->matched[0].matchId);
@@ -469,7 +465,6 @@ TEST_F(PartyLobby, APlayerOnTheMainScreenChoosesTheTeamArenaAndIsMatched) {
 // The top bar's back button runs the arena section's leave tween with the other pages' and
 // closes the section half a second later.
 TEST_F(PartyLobby, TheMainScreensBackButtonSlidesTheArenaPanelsAndClosesTheSection) {
-    WithoutMainScreenReads reads;
     auto& home = ShowArenaSection(driver, 1);
     auto& section = driver.Get<ArenaSectionController>("ArenaSection(Clone)");
     ASSERT_TRUE(section.arenaSection);

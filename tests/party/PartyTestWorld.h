@@ -14,8 +14,8 @@
 
 #include "engine/Console.h"
 #include "engine/MainLoop.h"
-#include "framework/EventBroker.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/ServiceLocator.h"
 #include "party/PartyOpCodes.h"
 #include "party/PartyPlayer.h"
 #include "sdk/nakama/NakamaClient.h"

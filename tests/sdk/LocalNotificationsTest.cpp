@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/storage/AtomicFile.h"
 #include "tests/sdk/TempFolder.h"
@@ -53,6 +56,34 @@ TEST_F(NotificationsFixture, CancelledNotificationNeverComesAndUnknownIdsAreNotS
     EXPECT_EQ(notifications.CheckScheduleStatus(-1), NotificationStatus::Unknown);
     now += std::chrono::seconds(10);
     EXPECT_EQ(notifications.Poll(), 0);
+}
+
+TEST_F(NotificationsFixture, IdsStartAgainBeforeTheyOverflowAndPassOverPendingOnes) {
+    const int last = std::numeric_limits<int>::max() - 1;
+    std::ofstream(File()) << "{\"next_id\": " << last << ", \"pending\": [{\"id\": 1, \"title\": \"t\", \"fire_time\": 5e9}]}";
+    auto notifications = Make();
+    EXPECT_EQ(notifications.SendNotification(At(std::chrono::hours(1)), "channel_id"), last);
+    EXPECT_EQ(notifications.SendNotification(At(std::chrono::hours(1)), "channel_id"), 2) << "1 is still pending";
+    EXPECT_EQ(notifications.ReplaceNotification("daily", At(std::chrono::hours(1)), "channel_id", -1), 3);
+    auto reloaded = Make();
+    EXPECT_EQ(reloaded.SendNotification(At(std::chrono::hours(1)), "channel_id"), 4);
+}
+
+// A hand-edited file: a time past the clock's range (nanoseconds from 1970 hold about 292
+// years) is held at the range's edge, so the far one never comes due and the early one is due
+// at once; an id given twice is read once.
+TEST_F(NotificationsFixture, TimesBeyondTheClocksRangeAreHeldAtItsEdgeAndARepeatedIdIsReadOnce) {
+    std::ofstream(File()) << R"({"next_id": 3, "pending": [
+        {"id": 1, "title": "far", "fire_time": 9223372036854775807},
+        {"id": 2, "title": "early", "fire_time": -9223372036854775807},
+        {"id": 2, "title": "the same id again", "fire_time": 0}]})";
+    auto notifications = Make();
+    ASSERT_EQ(notifications.PendingNotifications().size(), 2u) << "a repeated id keeps its first reminder";
+    std::vector<std::string> received;
+    notifications.SetNotificationReceivedHandler([&](const DeliveredNotification& n) { received.push_back(n.title); });
+    EXPECT_EQ(notifications.Poll(), 1);
+    EXPECT_EQ(received, std::vector<std::string>{"early"});
+    EXPECT_EQ(notifications.CheckScheduleStatus(1), NotificationStatus::Scheduled);
 }
 
 TEST_F(NotificationsFixture, ACorruptFileStartsEmpty) {

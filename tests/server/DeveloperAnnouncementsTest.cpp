@@ -2,7 +2,8 @@
 // personal ones from notifications and the seen list's file.
 #include <gtest/gtest.h>
 
-#include "framework/FileUtils.h"
+#include "engine/Console.h"
+#include "framework/files/FileUtils.h"
 #include "server/BackendRPCId.h"
 #include "tests/server/ServerTestFixture.h"
 
@@ -54,6 +55,13 @@ TEST_F(DeveloperAnnouncementsTest, TheFetchKeepsWhatThePlayersLevelUnlocksInOrde
     RunUntil([&] { return failing.IsCompleted(); });
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_EQ(Ids(nakama->PublicDeveloperAnnouncements), (std::vector<std::string>{"p9"}));
+
+    // So does a reply that is no JSON object, with a line in the log.
+    ConsoleCapture console;
+    Reply("<html>502 Bad Gateway</html>");
+    Await(nakama->GetDeveloperAnnouncementData());
+    EXPECT_EQ(Ids(nakama->PublicDeveloperAnnouncements), (std::vector<std::string>{"p9"}));
+    EXPECT_TRUE(console.Contains("developer announcements: the reply is no JSON object"));
 }
 
 TEST_F(DeveloperAnnouncementsTest, PersonalOnesComeOnceEachUnderTheirNotificationsId) {

@@ -7,11 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/GameExtensions.h"
+#include "framework/extensions/GameExtensions.h"
 #include "match/ArenaDatas.h"
 #include "sdk/nakama/HttpTransport.h"
 #include "server/BackendRPCId.h"
+#include "server/NakamaManager.h"
 #include "server/OnlineServicesConfig.h"
+#include "tests/server/LocalServerFixtures.h"
 #include "tests/server/ServerTestFixture.h"
 #include "tests/match/MatchTestWorld.h"
 #include "tests/support/TestServerMatches.h"
@@ -19,10 +21,7 @@
 
 namespace {
 
-std::filesystem::path Fixtures() {
-    const char* source = std::getenv("PEMTAR_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "tools" / "testserver" / "fixtures";
-}
+std::filesystem::path Fixtures() { return LocalServerFixtures(); }
 
 TEST_F(ServerTest, TheLocalGameServerAnswersEveryProcedure) {
     LocalGameServerOptions options;
@@ -45,9 +44,20 @@ TEST_F(ServerTest, TheLocalGameServerAnswersEveryProcedure) {
     EXPECT_EQ(nakama->selfNakamaUserData->Level, 1);
     for (const auto& [name, id] : BackendRPCId::All()) {
         SCOPED_TRACE(std::string(name));
+        // The rating's recent results are a list, read below by the game's own reader.
+        if (id == BackendRPCId::RPCIdGetMMRWinRate) continue;
+        // The group procedures refuse a call without their payload, as the real ones do; their
+        // own tests send them one.
+        if (id == BackendRPCId::RPCIdGroupCreate || id == BackendRPCId::RPCIdGroupUpdate ||
+            id == BackendRPCId::RPCIdGroupChangeName || id == BackendRPCId::RPCIdGroupSendNotification ||
+            id == BackendRPCId::RPCIdGroupChannelMessageSend || id == BackendRPCId::RPCIdGroupChannelMessageRemove ||
+            id == BackendRPCId::RPCIdGroupUserHasGroup) {
+            continue;
+        }
         auto reply = Await(nakama->CallRpc(std::string(id), std::nullopt));
         EXPECT_TRUE(reply.is_object());
     }
+    EXPECT_TRUE(Await(nakama->GetMmrWinRate("4_8_2")).empty());
     EXPECT_GT(Await(nakama->CallRpc(BackendRPCId::RPCIdTimeUnix, std::nullopt)).value("time", int64_t{0}), 0);
     // Every feature finds an arena by its key and compares its name: the two agree.
     for (const auto& [key, arena] : ProcessArenaJson(Await(nakama->CallRpc("arena_data_config_get", std::nullopt)).dump())) {
@@ -59,13 +69,43 @@ TEST_F(ServerTest, TheLocalGameServerAnswersEveryProcedure) {
     EXPECT_EQ(Await(nakama->GetSelfNakamaUserData())->DisplayName, "مهمان");
 }
 
+// The tournament runs on the local server's real clock: a player joins with quests, reads the
+// chests and the board of the fixture players, and is refused a chest not reached.
+TEST_F(ServerTest, TheLocalGameServerRunsTheCashRewardTournament) {
+    LocalGameServerOptions options;
+    options.port = 0;
+    options.fixtures = Fixtures();
+    options.seed = 7;
+    LocalGameServer local(options);
+    auto data = Connection();
+    data.Port = local.Server().Port();
+    data.ServerKey = local.Server().GetOptions().serverKey;
+    nakama->SetConnection(data);
+    ASSERT_EQ(Connect(), ConnectCompleteStatus::OK);
+    Await(nakama->GetCashRewardQuestsConfig());
+    Await(nakama->GetCashRewardChestConfig());
+    Await(nakama->JoinCashRewardTournament());
+    ASSERT_TRUE(nakama->PalyerCashRewardData);
+    EXPECT_TRUE(nakama->PalyerCashRewardData->IsActive);
+    EXPECT_FALSE(nakama->PalyerCashRewardData->Quests.empty());
+    EXPECT_FALSE(nakama->cashRewardQuests.empty());
+    ASSERT_TRUE(nakama->cRRewardConfig && nakama->cRRewardConfig->QuestChests);
+    EXPECT_FALSE(nakama->cRRewardConfig->QuestChests->empty());
+    EXPECT_FALSE(Await(nakama->ClaimCRTournamentChest(0)).success) << "no keys yet";
+    const auto board = Await(nakama->ProcessCRLeaderboard());
+    ASSERT_TRUE(board.first);
+    EXPECT_FALSE(board.first->empty());
+}
+
 // Two games on one machine: each searches the arena of two, both are put in one match, and the
-// server runs it on its own clock to the end.
+// server runs it to the end. The matches' clock follows the test's virtual one, frame by frame.
 TEST_F(ServerTest, TwoPlayersSearchingOneArenaOnTheLocalServerAreMatchedAndPlay) {
     LocalGameServerOptions options;
     options.port = 0;
     options.fixtures = Fixtures();
+    options.realTime = false;
     LocalGameServer local(options);
+    const auto matchClock = loop.AddHook(LoopPhase::Update, [&] { local.Matches().SetTime(loop.Time()); });
     const auto arenas = DefaultArenaMap();
     std::vector<std::unique_ptr<MatchTestClient>> players;
     for (const char* name : {"a", "b"}) {
@@ -85,7 +125,7 @@ TEST_F(ServerTest, TwoPlayersSearchingOneArenaOnTheLocalServerAreMatchedAndPlay)
         ASSERT_TRUE(RunUntil([&] { return ticket.IsCompleted(); }));
         ASSERT_TRUE(ticket.GetResult().ok());
     }
-    // The matchmaker runs on the server's clock, a tick every tenth of a second.
+    // The matchmaker groups the tickets at the next tick of the matches' clock.
     ASSERT_TRUE(RunUntil([&] { return !players[0]->matched.empty() && !players[1]->matched.empty(); }));
     const std::string matchId = players[0]->matched[0].matchId;
     ASSERT_FALSE(matchId.empty());

@@ -14,12 +14,12 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/GameExtensions.h"
-#include "framework/LoadingAnimation.h"
-#include "framework/NotificationManager.h"
-#include "framework/Panel_Main.h"
-#include "framework/Popup_ConnectionFailed.h"
-#include "framework/Popup_UpdateNotice.h"
+#include "framework/extensions/GameExtensions.h"
+#include "framework/widgets/LoadingAnimation.h"
+#include "framework/platform/NotificationManager.h"
+#include "home/Panel_Main.h"
+#include "framework/dialogs/Popup_ConnectionFailed.h"
+#include "framework/dialogs/Popup_UpdateNotice.h"
 #include "sdk/analytics/AttributionServices.h"
 #include "sdk/nakama/HttpTransport.h"
 #include "server/BackendRPCId.h"
@@ -63,10 +63,13 @@ GameObject* FindDeep(GameObject& root, std::string_view name) {
 // A fixed server clock: the ban countdowns are reckoned from it.
 constexpr int64_t kServerMs = 1798400000000;
 
-struct LoginTest : ::testing::Test {
+// `World` is NetworkTestWorld (the real clock) or VirtualNetworkTestWorld (the test's clock).
+template <typename World>
+struct LoginFixture : ::testing::Test {
+    static constexpr bool kOnTheTestsClock = std::is_same_v<World, VirtualNetworkTestWorld>;
 
-    LoginTest() { DeploymentSettings::Shared().onlineServicesBaseUrl = Local().HttpUrl() + "/"; }
-    ~LoginTest() override {
+    LoginFixture() { DeploymentSettings::Shared().onlineServicesBaseUrl = Local().HttpUrl() + "/"; }
+    ~LoginFixture() override {
         DeploymentSettings::Shared() = savedDeployment;
         NakamaManager::Fetchers() = savedFetchers;
         Panel_Authenticate::Sections() = savedSections;
@@ -87,6 +90,17 @@ struct LoginTest : ::testing::Test {
         HttpTransport transport(&client.world.loop);
         return client.world.Await(GameExtensions::GetRequest(Local().HttpUrl() + "/OnlineServicesConfig.json", 5, transport))
             .value_or("{}");
+    }
+    // The next start of the app, with the server's calls cleared once the last start's socket
+    // has closed: the server has heard everything sent on it by then, so nothing the last
+    // screens sent is taken for the new login's. The new login waits for its document meanwhile.
+    void RestartWithCallsCleared() {
+        const size_t closed = Local().CallsOf("close").size();
+        Local().Hold("GET /OnlineServicesConfig.json");
+        coordinator->ResetServicesAndReloadGame();
+        EXPECT_TRUE(RunUntil([&] { return Local().CallsOf("close").size() > closed; }));
+        Local().ClearCalls();
+        Local().Release("GET /OnlineServicesConfig.json");
     }
     // The test world starts as a player who accepted the terms; a first run has not.
     void AcceptTermsBeforehand() { StoredSettings::Shared().SetInt(NakamaManager::_TOS_KEY_, 1); }
@@ -110,7 +124,14 @@ struct LoginTest : ::testing::Test {
         return std::count_if(sent.begin(), sent.end(), [&](const auto& e) { return e.fields.value("slug", "") == slug; });
     }
 
-    bool RunUntil(const std::function<bool()>& done, double seconds = 15) { return client.world.RunFor(seconds, done); }
+    // On the real clock, for at most `seconds`; on the test's clock, until done (its clock stands).
+    bool RunUntil(const std::function<bool()>& done, double seconds = 15) {
+        if constexpr (kOnTheTestsClock) {
+            return client.world.RunUntil(done);
+        } else {
+            return client.world.RunFor(seconds, done);
+        }
+    }
     bool MainIsUp() { return coordinator && coordinator->PanelIsUp<Panel_Main>(); }
     // The main screen is up and its set-up has asked the server's clock after the login did, so
     // a clear of the calls after this keeps none of the screen's own.
@@ -123,6 +144,16 @@ struct LoginTest : ::testing::Test {
         if (!coordinator || coordinator->popupList().empty()) return nullptr;
         return dynamic_cast<T*>(coordinator->popupList().back());
     }
+    // The newest open dialog of type T, wherever it stands among the dialogs.
+    template <typename T>
+    T* Open() {
+        if (!coordinator) return nullptr;
+        const auto& popups = coordinator->popupList();
+        for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+            if (auto* dialog = dynamic_cast<T*>(*it)) return dialog;
+        }
+        return nullptr;
+    }
     void Tap(Component& dialog, std::string_view name) {
         auto* object = FindDeep(dialog.GetGameObject(), name);
         ASSERT_NE(object, nullptr) << name;
@@ -133,13 +164,17 @@ struct LoginTest : ::testing::Test {
     void Start() { coordinator = &client.Start(); }
 
     DeploymentSettings savedDeployment = DeploymentSettings::Shared();  // the test worlds change it
-    ClientTestWorld<NetworkTestWorld> client;
+    ClientTestWorld<World> client;
     LocalGameServer local{LocalOptions()};
     ClientCoordinator* coordinator = nullptr;
     std::string original;  // the local server's own document
     NakamaManager::FetchHooks savedFetchers = NakamaManager::Fetchers();
     Panel_Authenticate::Hooks savedSections = Panel_Authenticate::Sections();
 };
+
+using LoginTest = LoginFixture<NetworkTestWorld>;
+// Where time limits and delays matter: the clock moves only when the test moves it.
+using LoginOnTheTestsClockTest = LoginFixture<VirtualNetworkTestWorld>;
 
 TEST_F(LoginTest, TheFirstRunAcceptsTheTermsBeforeItConnectsAndEndsOnTheMainScreen) {
     FirstRun();
@@ -151,10 +186,14 @@ TEST_F(LoginTest, TheFirstRunAcceptsTheTermsBeforeItConnectsAndEndsOnTheMainScre
     client.world.RunFor(0.3);
     EXPECT_EQ(Logins(), 0u);
     EXPECT_FALSE(ServiceLocator::Find<NakamaManager>()->IsTOSAgreed());
+    auto* login = coordinator->GetIfPanelIsUp<Panel_Authenticate>(1).second;
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(login->loadingAnimation->IsShown()) << "nothing loads while the terms wait";
 
     // Stored at the tap, before the connection it starts has sent anything.
     Tap(*Top<Popup_TOS>(), "OkButton");
     EXPECT_TRUE(ServiceLocator::Find<NakamaManager>()->IsTOSAgreed());
+    EXPECT_TRUE(login->loadingAnimation->IsShown()) << "the connection loads";
     EXPECT_EQ(Logins(), 0u);
     ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
     EXPECT_EQ(Logins(), 1u);
@@ -174,8 +213,7 @@ TEST_F(LoginTest, AReturningRunSkipsTheTermsAndTheFirstRunEventsAreSentOnce) {
     ASSERT_TRUE(RunUntil([&] { return MainAskedTheTime(); }));
 
     // The next start of the app: a fresh registry, the same stored settings.
-    Local().ClearCalls();
-    coordinator->ResetServicesAndReloadGame();
+    RestartWithCallsCleared();
     ASSERT_TRUE(RunUntil([&] { return coordinator->PanelIsUp<Panel_Authenticate>(); }));
     ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
     EXPECT_EQ(Top<Popup_TOS>(), nullptr);
@@ -184,26 +222,35 @@ TEST_F(LoginTest, AReturningRunSkipsTheTermsAndTheFirstRunEventsAreSentOnce) {
     EXPECT_EQ(MetrixSent("himoz"), 2u);
 }
 
-TEST_F(LoginTest, EachFailedConnectionShowsItsDialog) {
+TEST_F(LoginOnTheTestsClockTest, EachFailedConnectionShowsItsDialog) {
+    using Test = LoginOnTheTestsClockTest;
     struct Case {
         const char* name;
-        std::function<void(LoginTest&)> arrange;
+        std::function<void(Test&)> arrange;
+        std::function<void(Test&)> meanwhile;  // while the attempt runs
         bool noInternet;
         int code;
     };
     const std::vector<Case> cases{
-        {"a client that cannot be built", [](LoginTest& t) { t.ServeDocument({{"scheme_nakama", "ftp"}}); }, false, 102},
+        {"a client that cannot be built", [](Test& t) { t.ServeDocument({{"scheme_nakama", "ftp"}}); }, {}, false, 102},
         {"a refused login",
-         [](LoginTest& t) {
+         [](Test& t) {
              t.Local().OnHttp("POST", "/v2/account/authenticate/device",
                               [](const TestHttpRequest&) { return TestHttpReply::Error(16, "Server key invalid"); });
          },
-         false, 103},
-        {"a refused socket", [](LoginTest& t) { t.Local().RefuseUpgrade(true); }, false, 105},
+         {}, false, 103},
+        {"a refused socket", [](Test& t) { t.Local().RefuseUpgrade(true); }, {}, false, 105},
         {"an attempt over its time limit",
-         [](LoginTest& t) {
+         [](Test& t) {
              t.ServeDocument({{"nakama_connection_duration_limit_ms", 1}});
-             t.Local().Delay("GET /v2/account", 0.05);
+             t.Local().Hold("GET /v2/account");
+         },
+         // The attempt's stopwatch runs on the test's clock: two milliseconds pass while the
+         // account read waits.
+         [](Test& t) {
+             ASSERT_TRUE(t.RunUntil([&] { return !t.Local().CallsOf("GET /v2/account").empty(); }));
+             t.client.world.Advance(0.002);
+             t.Local().Release("GET /v2/account");
          },
          true, 106},
     };
@@ -212,7 +259,9 @@ TEST_F(LoginTest, EachFailedConnectionShowsItsDialog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange(*this);
+        Local().ClearCalls();
         coordinator->ResetServicesAndReloadGame();
+        if (c.meanwhile) c.meanwhile(*this);
         ASSERT_TRUE(RunUntil([&] { return Top<Popup_ConnectionFailed>() != nullptr; }));
         auto* failed = Top<Popup_ConnectionFailed>();
         EXPECT_EQ(failed->connectionFailedGameObject->ActiveSelf(), c.noInternet);
@@ -228,26 +277,30 @@ TEST_F(LoginTest, EachFailedConnectionShowsItsDialog) {
         // Back to a server that answers.
         ServeDocument(json::object());
         Local().RefuseUpgrade(false);
-        Local().Delay("GET /v2/account", 0);
+        Local().Release("GET /v2/account");
         Local().OnHttp("POST", "/v2/account/authenticate/device", nullptr);
     }
 }
 
-TEST_F(LoginTest, ASoftUpdateGoesOnAndAForcedOneStopsBeforeTheFetch) {
+// The soft notice comes a moment after the check, over the main screen the login went on to;
+// the daily login's dialog opens there too, after its own fetch, so either may be on top.
+TEST_F(LoginOnTheTestsClockTest, ASoftUpdateGoesOnAndAForcedOneStopsBeforeTheFetch) {
     AcceptTermsBeforehand();
     Reply(BackendRPCId::RPCIdGetGameConfig, {{"last_bundle_version", 2}, {"minimum_supported_bundle_version", 1}});
     Start();
     ASSERT_TRUE(RunUntil([&] { return MainAskedTheTime(); }));
-    ASSERT_TRUE(RunUntil([&] { return Top<Popup_UpdateNotice>() != nullptr; }, 2));
-    EXPECT_EQ(Top<Popup_UpdateNotice>()->updateNoticeType, UpdateNoticeType::Soft);
+    EXPECT_EQ(Open<Popup_UpdateNotice>(), nullptr);
+    client.world.Advance(0.2);
+    ASSERT_TRUE(RunUntil([&] { return Open<Popup_UpdateNotice>() != nullptr; }));
+    EXPECT_EQ(Open<Popup_UpdateNotice>()->updateNoticeType, UpdateNoticeType::Soft);
 
     coordinator->CloseAllPopup();
-    Local().ClearCalls();
     Reply(BackendRPCId::RPCIdGetGameConfig, {{"last_bundle_version", 3}, {"minimum_supported_bundle_version", 2}});
-    coordinator->ResetServicesAndReloadGame();
+    RestartWithCallsCleared();
     ASSERT_TRUE(RunUntil([&] { return Top<Popup_UpdateNotice>() != nullptr; }));
     EXPECT_EQ(Top<Popup_UpdateNotice>()->updateNoticeType, UpdateNoticeType::Force);
-    client.world.RunFor(0.5);
+    client.world.Advance(0.5);
+    client.world.RunFramesFor(0.3);  // a login that went on would have sent its next call by now
     EXPECT_EQ(Procedures(), (std::vector<std::string>{"time_unix", "get_game_config"}));
     EXPECT_TRUE(coordinator->PanelIsUp<Panel_Authenticate>());
 }
@@ -268,8 +321,7 @@ TEST_F(LoginTest, ABanCountsDownFromTheServerTimeAndLogsInAgainAtZero) {
 
     // One day, two hours, three minutes and four seconds: seconds first.
     ban(((24 + 2) * 60 + 3) * 60 + 4);
-    Local().ClearCalls();
-    coordinator->ResetServicesAndReloadGame();
+    RestartWithCallsCleared();
     ASSERT_TRUE(RunUntil([&] { return Top<Popup_AuthorizationAlert>() != nullptr; }));
     EXPECT_EQ(Top<Popup_AuthorizationAlert>()->timerText->text, "04:03:02:01");
     EXPECT_EQ(Procedures(), (std::vector<std::string>{"time_unix", "get_game_config"}));

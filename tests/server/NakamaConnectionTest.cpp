@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "framework/PlayerPrefsData.h"
+#include <filesystem>
+
+#include "engine/storage/ProtectedStore.h"
+#include "framework/settings/PlayerPrefsData.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/DeploymentSettings.h"
 #include "tests/server/ServerTestFixture.h"
@@ -142,6 +145,22 @@ TEST_F(ServerTest, ASocketDropIsHandledAndTheNextConnectReusesTheSession) {
     EXPECT_EQ(Count(server, "POST /v2/account/authenticate/device"), 1u);
     EXPECT_FALSE(PlayerPrefsData::NakamaSession().has_value());  // not saved again
     EXPECT_EQ(Count(server, "GET /v2/account"), 2u);
+}
+
+TEST_F(ServerTest, ASessionThatCannotBeSavedEndsTheLoginWithASessionError) {
+    // A folder where the protected store's file belongs: every save of it fails.
+    const auto file = ProtectedStore::Shared().File();
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file / "in-the-way");
+    EXPECT_EQ(Connect(), Status::Session_Error);
+    EXPECT_FALSE(nakama->IsConnected);
+    EXPECT_FALSE(nakama->session.has_value()) << "the next attempt must log in and save again";
+    EXPECT_TRUE(console.Contains("The session was not saved"));
+    EXPECT_TRUE(console.Contains("the session was not saved"));
+
+    std::filesystem::remove_all(file);
+    EXPECT_EQ(Connect(), Status::OK);
+    EXPECT_EQ(PlayerPrefsData::NakamaSession()->authToken, nakama->session->Token());
 }
 
 TEST_F(ServerTest, ANonNumericUsernameIsRefreshedOnce) {

@@ -11,34 +11,14 @@
 #include "server/BackendRPCId.h"
 #include "server/DeploymentSettings.h"
 #include "server/GameConfigurationManager.h"
-#include "tests/server/ServerTestFixture.h"
-#include "tools/testserver/LocalGameServer.h"
+#include "tests/server/LocalServerTest.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-std::filesystem::path Fixtures() {
-    const char* source = std::getenv("PEMTAR_SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "tools" / "testserver" / "fixtures";
-}
-
-struct GameConfigTest : ServerTest {
-    GameConfigTest() : local(Options()) {
-        auto data = Connection();
-        data.Port = local.Server().Port();
-        data.ServerKey = local.Server().GetOptions().serverKey;
-        nakama->SetConnection(data);
-    }
+struct GameConfigTest : LocalServerTest {
     ~GameConfigTest() override { NakamaManager::Fetchers() = saved; }
-
-    static LocalGameServerOptions Options() {
-        LocalGameServerOptions options;
-        options.port = 0;
-        options.fixtures = Fixtures();
-        options.seed = 3;
-        return options;
-    }
 
     TestServer& Local() { return local.Server(); }
     void Reply(const std::string& id, json reply) {
@@ -54,9 +34,17 @@ struct GameConfigTest : ServerTest {
         return ids;
     }
 
-    LocalGameServer local;
     NakamaManager::FetchHooks saved = NakamaManager::Fetchers();
 };
+
+TEST_F(GameConfigTest, BeforeAnyConfigurationTheSupportAndVerificationAddressesAreTheDeployments) {
+    // The offline settings dialog's support button reads it before any login.
+    const auto fresh = std::make_shared<NakamaManager>();
+    EXPECT_EQ(fresh->SupportURL, DeploymentSettings::Shared().supportUrl);
+    EXPECT_TRUE(fresh->SupportURL.ends_with("?subject=&body={0}"));
+    EXPECT_EQ(fresh->VorlaneMarketVerificationURL, DeploymentSettings::Shared().marketVerificationUrl);
+    EXPECT_TRUE(fresh->VorlaneMarketVerificationURL.ends_with("/v1/api/verify/"));
+}
 
 TEST_F(GameConfigTest, MissingKeysTakeTheirDefaults) {
     ASSERT_EQ(Connect(), ConnectCompleteStatus::OK);

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Scene.h"
-#include "framework/FirebaseManager.h"
-#include "framework/PlayerPrefsData.h"
+#include "framework/platform/FirebaseManager.h"
+#include "framework/settings/PlayerPrefsData.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/BackendRPCId.h"
 #include "tests/server/ServerTestFixture.h"
@@ -243,6 +243,8 @@ TEST_F(PlayerDataTest, ThePushTokenWaitsForItsTokenAndAWriteInFlightEndsWithTheF
     ASSERT_TRUE(RunUntil([&] { return server.CallsOf("PUT /v2/storage").size() == 1; }));
     const auto written = nlohmann::json::parse(server.CallsOf("PUT /v2/storage").front().body);
     EXPECT_EQ(nlohmann::json::parse(written["objects"][0]["value"].get<std::string>())["fcm_token"], "push-token-1");
+    EXPECT_TRUE(console.Contains("a token of 12 characters"));
+    EXPECT_FALSE(console.Contains("push-token-1")) << "the token is a secret of the device";
 
     server.Hold("PUT /v2/storage");
     FireAndForget(nakama->UpdateFcmToken());

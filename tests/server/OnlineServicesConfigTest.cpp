@@ -51,6 +51,8 @@ TEST(OnlineServicesConfigTest, BadDocumentsAreErrors) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(OnlineServicesConfig::Build(text, true).ok());
     }
+    // Doubled without purchasing, a limit this large would overflow before its range check.
+    EXPECT_FALSE(OnlineServicesConfig::Build(R"({"nakama_connection_duration_limit_ms": 2147483647})", false).ok());
     EXPECT_TRUE(console.Contains("[Error] :: OnlineServicesConfig"));
 }
 

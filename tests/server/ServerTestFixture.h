@@ -12,8 +12,8 @@
 
 #include "engine/Console.h"
 #include "engine/MainLoop.h"
-#include "framework/EventBroker.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 #include "tests/framework/FrameworkTestWorld.h"
 #include "tests/support/TestServer.h"

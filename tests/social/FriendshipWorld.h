@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/Console.h"
-#include "framework/BIManager.h"
-#include "framework/ServiceLocator.h"
+#include "framework/analytics/BIManager.h"
+#include "framework/core/ServiceLocator.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/NakamaManager.h"
 #include "tests/framework/RecordingPlatform.h"

@@ -15,13 +15,13 @@
 #include "engine/ui/SceneRenderer.h"
 #include "engine/world/Camera.h"
 #include "engine/ui/Text.h"
-#include "framework/AcceptToastMsg.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/ClientScene.h"
-#include "framework/SceneDataHolder.h"
-#include "framework/ServiceLocator.h"
-#include "framework/ToastMsg.h"
+#include "framework/toasts/AcceptToastMsg.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/ClientScene.h"
+#include "framework/core/SceneDataHolder.h"
+#include "framework/core/ServiceLocator.h"
+#include "framework/toasts/ToastMsg.h"
 #include "framework/ui/UiAnimators.h"
 #include "framework/ui/UiTheme.h"
 
@@ -55,7 +55,7 @@ SceneDriver::SceneDriver(Options options) : dataPath(FreshDataFolder()), loop(st
     Application::Shared().ResetState();
     if (options.render) {
         SdlBackendOptions backendOptions;
-        backendOptions.headless = true;
+        backendOptions.headless = !options.window;
         backendOptions.audio = false;
         backendOptions.headlessWidth = options.width;
         backendOptions.headlessHeight = options.height;

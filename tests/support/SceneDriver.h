@@ -23,7 +23,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/ClientCoordinator.h"
+#include "framework/core/ClientCoordinator.h"
 
 class SceneRenderer;
 class SdlBackend;
@@ -32,6 +32,9 @@ class SceneDriver {
 public:
     struct Options {
         bool render = true;  // a headless SDL backend: real fonts, screenshots
+        // With render: a window on SDL's video driver (the dummy one in tests) in place of the
+        // headless target, whose events reach the input through SDL's queue as a player's do.
+        bool window = false;
         int width = 1080, height = 1920;
     };
     SceneDriver() : SceneDriver(Options{}) {}

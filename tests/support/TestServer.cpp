@@ -256,7 +256,16 @@ struct TestServer::Impl {
     std::function<void(const ChannelMessage&)> channelMessagePosted;
     int refuseStatus = 503;
     std::set<std::string> revokedTokens;
+    std::set<std::string> loggedOutTokens;  // refused but by the socket's upgrade
     std::map<std::string, std::vector<std::string>> issuedTokens;  // by user id
+    std::atomic<int64_t> clockOffsetSeconds{0};  // AdvanceClock's total
+
+    // Unix seconds of the server's clock, on which tokens are issued and run out.
+    [[nodiscard]] int64_t NowSeconds() const {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                   .count() +
+               clockOffsetSeconds.load();
+    }
 
     // Server thread only.
     std::vector<std::shared_ptr<SocketSessionBase>> sockets;  // in opening order
@@ -310,18 +319,17 @@ struct TestServer::Impl {
     // --- tokens
     using Identity = TestServer::TokenIdentity;
 
-    std::optional<Identity> VerifyToken(const std::string& token, const std::string& key) {
+    std::optional<Identity> VerifyToken(const std::string& token, const std::string& key, bool forUpgrade = false) {
         {
             std::lock_guard lock(mutex);
             if (revokedTokens.count(token)) return std::nullopt;
+            if (!forUpgrade && loggedOutTokens.count(token)) return std::nullopt;
         }
         auto claims = detail::VerifyJwt(token, key);
         if (!claims) return std::nullopt;
         auto exp = claims->find("exp");
         if (exp == claims->end() || !exp->is_number()) return std::nullopt;
-        auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+        auto now = NowSeconds();
         if (exp->get<double>() <= static_cast<double>(now)) return std::nullopt;
         Identity identity;
         identity.userId = claims->value("uid", "");
@@ -393,6 +401,7 @@ struct TestServer::Impl {
         if (request.path.empty()) request.path = "/";
         request.query = ParseQuery(rawQuery);
         request.body = std::move(body);
+        request.authorization = authorization;
 
         // The route: a test's own first, then the defaults.
         std::optional<Route> route;
@@ -622,7 +631,7 @@ struct TestServer::Impl {
         std::string token = queryValue("token");
         std::string authorization(request[http::field::authorization]);
         if (token.empty() && authorization.rfind("Bearer ", 0) == 0) token = authorization.substr(7);
-        std::optional<Identity> identity = VerifyToken(token, options.signingKey);
+        std::optional<Identity> identity = VerifyToken(token, options.signingKey, /*forUpgrade=*/true);
 
         std::string loggedQuery;
         for (const auto& [key, value] : query) {
@@ -1029,18 +1038,32 @@ void TestServer::Delay(const std::string& key, double seconds) {
     else impl->delays.erase(key);
 }
 
+void TestServer::AdvanceClock(int64_t seconds) { impl->clockOffsetSeconds += seconds; }
+
+void TestServer::SetTokenLifetimes(int64_t tokenSeconds, int64_t refreshTokenSeconds) {
+    std::lock_guard lock(impl->mutex);
+    impl->options.tokenLifetimeSeconds = tokenSeconds;
+    impl->options.refreshTokenLifetimeSeconds = refreshTokenSeconds;
+}
+
 TestServer::Tokens TestServer::IssueTokens(const std::string& userId, int64_t lifetimeSeconds,
                                            const std::map<std::string, std::string>& vars) {
     auto account = impl->world.Account(userId);
     std::string username = account ? account->username : "";
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                   .count();
-    int64_t lifetime = lifetimeSeconds == -1 ? impl->options.tokenLifetimeSeconds : lifetimeSeconds;
+    auto now = impl->NowSeconds();
+    int64_t tokenLifetime = 0;
+    int64_t refreshLifetime = 0;
+    {
+        std::lock_guard lock(impl->mutex);
+        tokenLifetime = impl->options.tokenLifetimeSeconds;
+        refreshLifetime = impl->options.refreshTokenLifetimeSeconds;
+    }
+    int64_t lifetime = lifetimeSeconds == -1 ? tokenLifetime : lifetimeSeconds;
     json claims{{"tid", detail::NewUuid()}, {"uid", userId}, {"usn", username}, {"exp", now + lifetime}, {"iat", now}};
     if (!vars.empty()) claims["vrs"] = vars;
     Tokens tokens;
     tokens.token = detail::SignJwt(claims, impl->options.signingKey);
-    claims["exp"] = now + impl->options.refreshTokenLifetimeSeconds;
+    claims["exp"] = now + refreshLifetime;
     tokens.refreshToken = detail::SignJwt(claims, impl->options.refreshSigningKey);
     std::lock_guard lock(impl->mutex);
     auto& issued = impl->issuedTokens[userId];
@@ -1057,6 +1080,11 @@ void TestServer::ExpireToken(const std::string& token) {
 void TestServer::ExpireTokensOf(const std::string& userId) {
     std::lock_guard lock(impl->mutex);
     for (const auto& token : impl->issuedTokens[userId]) impl->revokedTokens.insert(token);
+}
+
+void TestServer::LogOutToken(const std::string& token) {
+    std::lock_guard lock(impl->mutex);
+    impl->loggedOutTokens.insert(token);
 }
 
 std::vector<TestCallRecord> TestServer::Calls() const {

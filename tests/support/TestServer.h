@@ -59,6 +59,7 @@ struct TestHttpRequest {
     std::map<std::string, std::string> params;      // the route's {names}: {"group_id": "abc"}
     std::string body;
     std::string auth;      // "basic", "bearer", "http_key" or "" (what was accepted)
+    std::string authorization;  // the Authorization header as sent
     std::string userId;    // from the bearer token
     std::string username;
     std::map<std::string, std::string> vars;  // the token's vars
@@ -231,6 +232,14 @@ public:
     void ExpireToken(const std::string& token);
     // Every token of the user issued so far.
     void ExpireTokensOf(const std::string& userId);
+    // The token as a logout that names it leaves it: refused over HTTP and for a refresh, still
+    // taken by the socket's upgrade (the real server's habit).
+    void LogOutToken(const std::string& token);
+    // Moves the clock tokens are issued and checked on forward, so a test on a virtual clock
+    // lets tokens run out without waiting.
+    void AdvanceClock(int64_t seconds);
+    // The lifetimes of the tokens issued from now on.
+    void SetTokenLifetimes(int64_t tokenSeconds, int64_t refreshTokenSeconds);
 
     // --- what happened
     [[nodiscard]] std::vector<TestCallRecord> Calls() const;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "board/HintProcessor.h"
+#include "framework/extensions/GameExtensionsEconomy.h"
 #include "match/MatchBoardShape.h"
 #include "match/MatchMessageCodec.h"
 #include "match/MatchOpCodes.h"
@@ -14,6 +15,9 @@ namespace Codec = MatchMessageCodec;
 using M = MatchOpCodes;
 
 namespace {
+
+// The join's refusal for a player whose wallet cannot pay the arena's entry fee.
+constexpr const char* kCannotPayFee = "not enough currency to pay the entry fee";
 
 PlayerID SeatNumber(size_t index) { return static_cast<PlayerID>(static_cast<int32_t>(index) + 1); }
 
@@ -101,7 +105,16 @@ std::string TestServerMatchGame::JoinRefusal(const std::string& userId) const {
     if (phase == Phase::Over) return "match is over";
     if (seat->lost || seat->health <= 0) return "health is <= 0";
     if (seat->left) return "player left the match";
+    if (phase == Phase::WaitingForPlayers && !seat->joined && !CanPayFee(userId)) return kCannotPayFee;
     return {};
+}
+
+bool TestServerMatchGame::CanPayFee(const std::string& userId) const {
+    const auto& fee = settings.arena.feeCurrencyData;
+    if (fee.Amount <= 0 || !wallet) return true;
+    const auto balances = wallet(userId, 0, 0);
+    if (!balances) return false;
+    return (fee.CurrencyType == CurrencyType::Gem ? balances->second : balances->first) >= fee.Amount;
 }
 
 void TestServerMatchGame::Joined(const std::string& userId, double now) {
@@ -113,13 +126,15 @@ void TestServerMatchGame::Joined(const std::string& userId, double now) {
         Send({userId}, ToNumber(M::OpCode_Server_Rejoin), Codec::Encode(Snapshot(seat->seat, now)));
         return;
     }
-    if (rejoin) return;
+    // A player back before the start is greeted again: the greeting of its first join may
+    // never have reached it.
     WaitGameGetReadyMessage wait;
     wait.wait_game_get_ready = "wait";
     wait.your_player_id = seat->seat;
     wait.arena_name = settings.arena.name;
     wait.turn_time_normal_sec = static_cast<int32_t>(std::lround(settings.turnSeconds));
     Send({userId}, ToNumber(M::OpCode_Server_WaitGameGetReady), Codec::Encode(wait));
+    if (rejoin) return;
     if (std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.joined; })) Start(now);
 }
 
@@ -393,14 +408,20 @@ void TestServerMatchGame::TimeOut(double now) {
 void TestServerMatchGame::EndIfDecided(double) {
     if (phase != Phase::Playing || ActiveCount() >= 2) return;
     if (controller.CapturedBoxCount() < settings.scoreLimit) {
-        // The opponents gave up early: no result, the entry fee back.
+        // The opponents gave up early: no result, the entry fee back. A player out of hearts
+        // keeps its loss: no fee back, and no word of the refund over its own loss.
         phase = Phase::Over;
         Refund();
         ScoreLimitNotReachedMessage refund;
+        std::vector<std::string> to;
         for (const auto& seat : seats) {
             if (Active(seat)) refund.event_sender_player_id = seat.seat;
         }
-        SendAll(ToNumber(M::OpCode_Server_ScoreLimitNotReached), Codec::Encode(refund));
+        for (const auto& userId : Audience()) {
+            const Seat* seat = SeatOf(userId);
+            if (seat && !seat->lost) to.push_back(userId);
+        }
+        Send(std::move(to), ToNumber(M::OpCode_Server_ScoreLimitNotReached), Codec::Encode(refund));
         return;
     }
     Finish();
@@ -410,8 +431,10 @@ void TestServerMatchGame::Refund() {
     const auto& fee = settings.arena.feeCurrencyData;
     const bool gems = fee.CurrencyType == CurrencyType::Gem;
     for (auto& seat : seats) {
-        if (seat.feePaid && wallet) (void)wallet(seat.player.userId, gems ? 0 : fee.Amount, gems ? fee.Amount : 0);
-        seat.feePaid = false;
+        if (seat.feePaid && !seat.lost && wallet) {
+            (void)wallet(seat.player.userId, gems ? 0 : fee.Amount, gems ? fee.Amount : 0);
+            seat.feePaid = false;
+        }
     }
 }
 
@@ -459,22 +482,43 @@ void TestServerMatchGame::Finish() {
         for (const auto& [rank, list] : ranking) ranks[std::to_string(static_cast<int32_t>(rank))] = Ids(list);
         finish["ranking"] = std::move(ranks);
     }
-    // Rewards, as the arena names them: coins and gems go to the wallet.
-    for (const auto& [rank, list] : ranking) {
-        const auto& rewards = rank == PlayerRank::Rank1   ? settings.arena.virtualCurrencyWinnerFirst
-                              : rank == PlayerRank::Rank2 ? settings.arena.virtualCurrencyWinnerSecond
-                              : rank == PlayerRank::Looser ? settings.arena.virtualCurrencyLooser
-                                                           : std::vector<VirtualCurrency>{};
-        for (PlayerID seat : list) {
-            for (const auto& reward : rewards) {
-                if (!wallet) break;
-                if (reward.Type == CurrencyType::Coin) (void)wallet(At(seat).player.userId, reward.Amount, 0);
-                if (reward.Type == CurrencyType::Gem) (void)wallet(At(seat).player.userId, 0, reward.Amount);
-            }
-        }
-    }
+    const bool teamDraw = finish.contains("winner_team") && finish["winner_team"] == 0;
+    PayRewards(ranking, teamDraw);
     finalRanking = ranking;
     SendAll(ToNumber(M::OpCode_Server_FinishGame), Codec::Dump(finish));
+}
+
+void TestServerMatchGame::PayRewards(const std::map<PlayerRank, std::vector<PlayerID>>& ranking, bool teamDraw) {
+    const auto& arena = settings.arena;
+    for (const auto& [rank, list] : ranking) {
+        // A rank held by several players is shared: on the arena for teams a draw splits the
+        // first place between the two teams, elsewhere among the players who hold it.
+        const auto sharing = static_cast<int32_t>(teamDraw ? 2 : list.size());
+        std::vector<VirtualCurrency> rewards;
+        if (rank == PlayerRank::Rank1) {
+            const bool shared = teamDraw || (arena.arenaType != ArenaTypeEnum::Team && list.size() >= 2);
+            rewards = shared ? GameExtensions::GetRewardsDraws(arena.virtualCurrencyWinnerFirst, sharing)
+                             : arena.virtualCurrencyWinnerFirst;
+        } else if (rank == PlayerRank::Rank2) {
+            rewards = list.size() >= 2 ? GameExtensions::GetRewardsDraws(arena.virtualCurrencyWinnerSecond, sharing)
+                                       : arena.virtualCurrencyWinnerSecond;
+        } else if (rank == PlayerRank::Looser) {
+            rewards = arena.virtualCurrencyLooser;
+        }
+        for (PlayerID seat : list) {
+            const auto& userId = At(seat).player.userId;
+            int32_t xp = 0;
+            for (const auto& reward : rewards) {
+                if (reward.Type == CurrencyType::Coin && wallet) (void)wallet(userId, reward.Amount, 0);
+                if (reward.Type == CurrencyType::Coin && settings.onCoinsEarned && !At(seat).player.bot) {
+                    settings.onCoinsEarned(userId, reward.Amount);
+                }
+                if (reward.Type == CurrencyType::Gem && wallet) (void)wallet(userId, 0, reward.Amount);
+                if (reward.Type == CurrencyType::XP) xp += reward.Amount;
+            }
+            if (progress && !At(seat).player.bot) progress(userId, xp, rank);
+        }
+    }
 }
 
 RejoinSnapshot TestServerMatchGame::Snapshot(PlayerID seat, double now) const {

@@ -17,6 +17,7 @@
 #include "board/GameController.h"
 #include "match/ArenaItem.h"
 #include "match/MatchMessages.h"
+#include "match/PlayerRank.h"
 
 struct TestMatchPlayer {
     std::string userId;
@@ -42,12 +43,18 @@ struct TestMatchSettings {
     // A match that ends by withdrawals before this many boxes are closed is refunded.
     int32_t scoreLimit = 8;
     double botSeconds = 1;  // how long a bot seat thinks before it draws its line
+    // Told of the coins a player (not a bot) wins, as the server's earned-coins boards count them.
+    std::function<void(const std::string& userId, int32_t coins)> onCoinsEarned;
 };
 
 // The player's wallet: adds the amounts when the balances stay at 0 or above and gives the new
 // (coins, gems); none, with nothing changed, otherwise.
 using TestMatchWallet =
     std::function<std::optional<std::pair<int32_t, int32_t>>(const std::string& userId, int32_t coins, int32_t gems)>;
+
+// A finished match's result for one player: the experience it earned and its rank (the
+// profile's experience, level and match counts follow it).
+using TestMatchProgress = std::function<void(const std::string& userId, int32_t xp, PlayerRank rank)>;
 
 class TestServerMatchGame {
 public:
@@ -68,7 +75,11 @@ public:
     TestServerMatchGame(TestMatchSettings settings, std::vector<TestMatchPlayer> players, TestMatchWallet wallet,
                         std::function<void(TestMatchMessage)> send, double now);
 
-    // Why the user may not join (the server's refusal), or "" when it may.
+    // Where a finished match's experience goes; without it only the wallet is paid.
+    void SetProgress(TestMatchProgress progress) { this->progress = std::move(progress); }
+
+    // Why the user may not join (the server's refusal), or "" when it may: a player who cannot
+    // pay the entry fee is refused before it takes its seat.
     [[nodiscard]] std::string JoinRefusal(const std::string& userId) const;
     // After a join: the greeting (106), and the start once every seat is in; a rejoin gets the
     // whole match (101).
@@ -92,6 +103,7 @@ public:
     [[nodiscard]] const std::map<PlayerRank, std::vector<PlayerID>>& FinalRanking() const { return finalRanking; }
 
 private:
+    [[nodiscard]] bool CanPayFee(const std::string& userId) const;
     Seat* SeatOf(const std::string& userId);
     const Seat* SeatOf(const std::string& userId) const;
     Seat& At(PlayerID seat) { return seats[static_cast<size_t>(ToNumber(seat) - 1)]; }
@@ -113,6 +125,9 @@ private:
     void TimeOut(double now);
     void EndIfDecided(double now);
     void Finish();
+    // What each seat of the ranking is paid: the arena's reward of its rank, a shared rank's
+    // share of it, as the result screen shows it.
+    void PayRewards(const std::map<PlayerRank, std::vector<PlayerID>>& ranking, bool teamDraw);
     void Refund();
     [[nodiscard]] std::pair<int32_t, int32_t> Balances(const std::string& userId);
     [[nodiscard]] SeatMap<int32_t> Scores() const;
@@ -123,6 +138,7 @@ private:
 
     TestMatchSettings settings;
     TestMatchWallet wallet;
+    TestMatchProgress progress;
     std::function<void(TestMatchMessage)> send;
     std::vector<Seat> seats;  // seat i + 1
     GameController controller;

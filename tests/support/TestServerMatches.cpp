@@ -18,6 +18,14 @@
 
 namespace {
 
+// The server names its bots in the game's own digits ("ربات ۱"), as the screens write numbers.
+std::string PersianDigits(const std::string& text) {
+    static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+    std::string out;
+    for (char c : text) out += c >= '0' && c <= '9' ? kDigits[c - '0'] : std::string(1, c);
+    return out;
+}
+
 using Json = nlohmann::json;
 
 ArenaItem Arena(std::string name, int32_t players, ArenaTypeEnum type, int32_t fee,
@@ -177,6 +185,32 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         return result;
     }
 
+    // A finished match in the player's profile: its experience, the level that experience
+    // reaches in the table, and the match counts.
+    void Progress(const std::string& userId, int32_t xp, PlayerRank rank) {
+        server.World().EditAccount(userId, [&](TestAccount& account) {
+            Json metadata = Json::parse(account.metadata, nullptr, false);
+            if (!metadata.is_object()) metadata = Json::object();
+            auto count = [&](const char* key, int64_t by) {
+                const auto it = metadata.find(key);
+                metadata[key] = (it != metadata.end() && it->is_number_integer() ? it->get<int64_t>() : 0) + by;
+            };
+            count("xp", xp);
+            count("total_played_match", 1);
+            if (rank == PlayerRank::Rank1) count("total_win_match", 1);
+            if (rank == PlayerRank::Looser) count("total_lost_match", 1);
+            if (!options.levels.empty()) {
+                const int64_t total = metadata["xp"].get<int64_t>();
+                int32_t level = metadata.value("level", 1);
+                for (const auto& [number, needed] : options.levels) {
+                    if (total >= needed) level = std::max(level, number);
+                }
+                metadata["level"] = level;
+            }
+            account.metadata = metadata.dump();
+        });
+    }
+
     TestMatchPlayer PlayerOf(const std::string& userId) {
         TestMatchPlayer player;
         player.userId = userId;
@@ -206,7 +240,7 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
     std::string NewBot() {
         TestAccount account;
         account.username = "bot" + std::to_string(++bots);
-        account.displayName = "ربات " + std::to_string(bots);
+        account.displayName = "ربات " + PersianDigits(std::to_string(bots));
         account.metadata = R"({"level":1})";
         return server.World().AddAccount(account);
     }
@@ -257,7 +291,8 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         settings.arena = arena;
         std::lock_guard lock(mutex);
         auto matchId = *id;
-        games[matchId] = std::make_unique<TestServerMatchGame>(
+        auto& game = games[matchId];
+        game = std::make_unique<TestServerMatchGame>(
             settings, std::move(players),
             [weak](const std::string& userId, int32_t coins, int32_t gems) {
                 auto self = weak.lock();
@@ -268,6 +303,9 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
                 if (auto self = weak.lock()) self->pending.emplace_back(matchId, std::move(message));
             },
             now);
+        game->SetProgress([weak](const std::string& userId, int32_t xp, PlayerRank rank) {
+            if (auto self = weak.lock()) self->Progress(userId, xp, rank);
+        });
         return matchId;
     }
 
@@ -390,6 +428,20 @@ std::string TestServerMatches::ArenaListJson() const {
     nlohmann::ordered_json arenas = nlohmann::ordered_json::object();
     for (const auto& arena : impl->options.arenas) arenas[arena.name] = ArenaItemToJson(arena);
     return nlohmann::ordered_json{{"arenas", std::move(arenas)}}.dump();
+}
+
+std::vector<std::pair<int32_t, int64_t>> TestServerMatches::LevelTable(const std::string& replyJson) {
+    std::vector<std::pair<int32_t, int64_t>> table;
+    const Json reply = Json::parse(replyJson, nullptr, false);
+    const Json* levels = reply.is_object() && reply.contains("levels") ? &reply["levels"] : nullptr;
+    if (!levels || !levels->is_array()) return table;
+    for (const auto& entry : *levels) {
+        if (!entry.is_object() || !entry.contains("level") || !entry.contains("xp")) continue;
+        if (!entry["level"].is_number_integer() || !entry["xp"].is_number_integer()) continue;
+        table.emplace_back(entry["level"].get<int32_t>(), entry["xp"].get<int64_t>());
+    }
+    std::sort(table.begin(), table.end());
+    return table;
 }
 
 void TestServerMatches::InstallRpcs() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct TestServerMatchesOptions {
     // it and bots on the seats left (below 0: never), so one player alone, or two players in an
     // arena of four, can play on the local server.
     double botFillSeconds = -1;
+    // The level table: (level, experience it takes), lowest first. A finished match adds its
+    // experience to the player's profile and raises the level by it; empty: the level stays.
+    std::vector<std::pair<int32_t, int64_t>> levels;
 };
 
 // What a test may read of a match.
@@ -58,6 +62,10 @@ public:
     [[nodiscard]] static std::vector<ArenaItem> DefaultArenas();
     // {"arenas": {...}}: the reply of the arena list call.
     [[nodiscard]] std::string ArenaListJson() const;
+
+    // (level, experience) pairs from the reply of the level table's procedure
+    // ({"levels": [{"level": 2, "xp": 100}, ...]}); entries that are not both numbers are left out.
+    [[nodiscard]] static std::vector<std::pair<int32_t, int64_t>> LevelTable(const std::string& replyJson);
 
     // Serves the procedures of online play: "arena_data_config_get" (the arenas above),
     // "mmr_config_get" (options.mmrConfigJson) and "mmr_get_win_rate" (the user's results in the

@@ -5,6 +5,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/TestServerMatches.h"
 #include "tests/support/TestServerRealtime.h"
+#include "tests/support/TestServerRelay.h"
 #include "tests/support/TestServerWorld.h"
 
 namespace {
@@ -46,27 +47,8 @@ struct TestServerParty::Impl {
     }
 
     TestRpcReply SendPartyInvite(const TestRpcCall& call) {
-        const Json body = Json::parse(call.payload, nullptr, false);
-        if (!body.is_object()) return TestRpcReply::Fail("the payload is no JSON object", 3);
-        const Json route = body.value("nakamaRPCSenderReceiverPayload", Json::object());
-        const Json note = body.value("nakamaRPCNotificationPayload", Json::object());
-        if (!route.is_object() || !note.is_object()) return TestRpcReply::Fail("the invitation is malformed", 3);
-        if (Text(route, "senderUserId") != call.userId) return TestRpcReply::Fail("the sender is not the caller", 7);
-        const std::string receiver = Text(route, "receiverUserId");
-        if (!server.World().Account(receiver)) return TestRpcReply::Fail("no such receiver", 5);
-        TestNotification notification;
-        notification.userId = receiver;
-        notification.subject = Text(note, "subject");
-        notification.content = Text(note, "content");
-        notification.code = note.value("code", 0);
-        notification.senderId = call.userId;
-        notification.persistent = note.value("persistent", false);
-        notification.createTime = TestServerWorld::Now();
-        notification.id = server.World().AddNotification(notification);
-        Notification pushed{notification.id,       notification.subject,    notification.content, notification.code,
-                            notification.senderId, notification.createTime, notification.persistent};
-        (void)realtime.Push(receiver, std::vector<Notification>{pushed});
-        return TestRpcReply::Ok(Json{{"status", true}}.dump());
+        constexpr int32_t kPartyInvitationCode = 201;
+        return TestServerRelay::Relay(server, realtime, call, kPartyInvitationCode);
     }
 };
 

@@ -22,8 +22,8 @@ public:
 
     // "create_full_match": the caller leads a full party of the arena named in the payload; the
     // reply is {"match_id": id}, or {"match_id": "", "error": why}.
-    // "send_party_invite": the body names the caller as sender and a known receiver; the
-    // notification is stored and pushed, and the reply is {"status": true}.
+    // "send_party_invite": the body names a known receiver and a code-201 notification, stored
+    // and pushed with the caller as its sender; the reply is {"status": true}.
     void InstallRpcs();
 
     struct Impl;

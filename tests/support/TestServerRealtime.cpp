@@ -324,9 +324,9 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
             connection.Close();  // a mistyped field: the real server drops the connection too
             return;
         }
-        // The real server races the reply against the events it caused; with a seed the order is
-        // chosen per request, so a client meets both.
-        bool replyFirst = false;
+        // The real server races the reply against the events it caused; the reply came first in
+        // most runs, and with a seed the order is chosen per request, so a client meets both.
+        bool replyFirst = true;
         {
             std::lock_guard lock(mutex);
             if (order) replyFirst = ((*order)() & 1u) != 0;
@@ -683,7 +683,7 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
                 id = detail::NewUuid() + ".";
                 if (!name.empty()) matchNames[name] = id;
             }
-            return JoinMatchLocked(id, self, {}, envelope, outbox, lock);
+            return JoinMatchLocked(id, self, {}, envelope, outbox, lock, /*created=*/true);
         }
         if (kind == "match_join") {
             std::string id = Text(body, "match_id");
@@ -743,8 +743,10 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
         return nullptr;
     }
 
+    // `created`: the join of a match_create, whose reply counts the creator (size 1).
     json JoinMatchLocked(const std::string& id, const UserPresence& self, const StringProperties& metadata,
-                         const json& envelope, Outbox& outbox, std::unique_lock<std::mutex>& lock) {
+                         const json& envelope, Outbox& outbox, std::unique_lock<std::mutex>& lock,
+                         bool created = false) {
         MatchState& state = matches[id];
         if (state.authoritative && state.script.onJoin) {
             auto onJoin = state.script.onJoin;
@@ -763,6 +765,7 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
         if (!Contains(joined.members, self.sessionId)) {
             reply.size = static_cast<int32_t>(joined.members.size());  // before the joiner
             joined.members.push_back(self);
+            if (created) reply.size = static_cast<int32_t>(joined.members.size());
             // A match handler's greeting can reach the joiner before the join reply.
             for (auto data : joined.script.sendOnJoin) {
                 data.matchId = id;

@@ -65,7 +65,8 @@ public:
 
     // --- reply and event order
     // With a seed, each request's reply goes before or after the events it caused, as a seeded
-    // coin says (the real server races them); without one (the default) the events go first.
+    // coin says (the real server races them); without one (the default) the reply goes first,
+    // as the real server's came in most runs.
     void SetReplyOrderSeed(std::optional<uint32_t> seed);
 
     // --- match handlers, as server code registers them by name. Any thread.

@@ -5,6 +5,7 @@
 #include "tests/support/TestServerRoutes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "sdk/nakama/NakamaJson.h"
@@ -113,12 +114,31 @@ json GroupJson(const TestGroup& g) {
     return o;
 }
 
-// A JSON text as the server's database gives it back: keys reordered and spaces added. The
-// socket pushes the original bytes; lists read over HTTP carry this form.
+// A JSON value with its objects' keys in the order the database keeps them (PostgreSQL jsonb):
+// shorter keys first, keys of one length by their bytes.
+nlohmann::ordered_json InJsonbOrder(const json& value) {
+    if (value.is_array()) {
+        auto out = nlohmann::ordered_json::array();
+        for (const auto& item : value) out.push_back(InJsonbOrder(item));
+        return out;
+    }
+    if (!value.is_object()) return nlohmann::ordered_json(value);
+    std::vector<std::string> keys;
+    for (const auto& [key, item] : value.items()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    auto out = nlohmann::ordered_json::object();
+    for (const auto& key : keys) out[key] = InJsonbOrder(value.at(key));
+    return out;
+}
+
+// A JSON text as the server's database gives it back: keys in the database's order and spaces
+// added. The socket pushes the original bytes; lists read over HTTP carry this form.
 std::string Reserialised(const std::string& text) {
     auto parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded()) return text;
-    const std::string compact = parsed.dump();  // keys sorted
+    const std::string compact = InJsonbOrder(parsed).dump();
     std::string spaced;
     spaced.reserve(compact.size() + compact.size() / 4);
     bool inString = false;
@@ -560,10 +580,17 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
         TestHttpReply refusal;
         auto body = BodyObject(request, refusal);
         if (!body) return refusal;
+        // The tokens named are refused over HTTP from now on (the socket's upgrade still takes
+        // the session token, as the real server's does); naming none ends every session of the
+        // user, the upgrade included.
+        bool named = false;
         for (const char* key : {"token", "refresh_token"}) {
             auto token = StringField(*body, key);
-            if (!token.empty()) s->ExpireToken(token);
+            if (token.empty()) continue;
+            s->LogOutToken(token);
+            named = true;
         }
+        if (!named) s->ExpireTokensOf(request.userId);
         return TestHttpReply::Json(json::object());
     });
 
@@ -678,8 +705,11 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
         if (!body) return refusal;
         return s->World().With([&](Data& data) {
             auto objects = body->find("objects");
-            if (objects == body->end() || !objects->is_array()) return BadRequest("No objects were provided.");
-            if (objects->empty()) return TestHttpReply::Json(json::object());
+            // No list, or an empty one, writes nothing and answers an empty object.
+            if (objects == body->end() || (objects->is_array() && objects->empty())) {
+                return TestHttpReply::Json(json::object());
+            }
+            if (!objects->is_array()) return BadRequest("No objects were provided.");
             // Every object is checked before any is written: a write is all or nothing.
             for (const auto& o : *objects) {
                 if (!o.is_object()) return BadRequest("Invalid object.");
@@ -696,6 +726,9 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 }
             }
             json out = json::object();
+            // The acknowledgement carries the write's time to the microsecond; the object keeps
+            // it to the second, as a later read shows it.
+            const auto written = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
             for (const auto& o : *objects) {
                 auto key = std::make_tuple(StringField(o, "collection"), StringField(o, "key"), request.userId);
                 auto& object = data.storage[key];
@@ -707,15 +740,15 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 object.version = TestServerWorld::MakeVersion(data);
                 object.permissionRead = o.value("permission_read", 1);
                 object.permissionWrite = o.value("permission_write", 1);
-                object.updateTime = TestServerWorld::Now();
+                object.updateTime = std::chrono::floor<std::chrono::seconds>(written);
                 if (isNew) object.createTime = object.updateTime;
                 json ack = json::object();
                 PutString(ack, "collection", object.collection);
                 PutString(ack, "key", object.key);
                 PutString(ack, "version", object.version);
                 PutString(ack, "user_id", object.userId);
-                PutTime(ack, "create_time", object.createTime);
-                PutTime(ack, "update_time", object.updateTime);
+                PutTime(ack, "create_time", isNew ? NakamaTimePoint(written) : object.createTime);
+                PutTime(ack, "update_time", written);
                 out["acks"].push_back(ack);
             }
             return TestHttpReply::Json(out);
@@ -805,9 +838,12 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
         TestHttpReply refusal;
         auto limit = Limit(request, 100, 100, refusal);
         if (!limit) return refusal;
+        // A trailing '%' matches by prefix; a leading one as well makes it a match anywhere.
         std::string name = request.Query("name");
         bool prefix = !name.empty() && name.back() == '%';
         if (prefix) name.pop_back();
+        bool anywhere = prefix && !name.empty() && name.front() == '%';
+        if (anywhere) name.erase(0, 1);
         std::optional<bool> open;
         if (request.Has("open")) open = ParseBool(request.Query("open"));
         std::optional<int64_t> members;
@@ -819,7 +855,12 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
         return s->World().With([&](Data& data) {
             std::vector<json> groups;
             for (const auto& [id, group] : data.groups) {
-                if (!name.empty() && (prefix ? group.name.rfind(name, 0) != 0 : group.name != name)) continue;
+                if (!name.empty()) {
+                    const bool match = anywhere ? group.name.find(name) != std::string::npos
+                                       : prefix ? group.name.rfind(name, 0) == 0
+                                                : group.name == name;
+                    if (!match) continue;
+                }
                 if (open && group.open != *open) continue;
                 if (!lang.empty() && group.langTag != lang) continue;
                 if (members && GroupEdgeCount(group) > *members) continue;
@@ -1038,6 +1079,8 @@ void AddDefaultRoutes(TestServer& server, const AddRoute& add) {
                 if (m.channelId == channelId) messages.push_back(m);
             }
             if (!forward) std::reverse(messages.begin(), messages.end());  // newest first
+            // Kept to the second: messages of one second come in an order of their own.
+            TestServerWorld::ShuffleWithinSeconds(data, messages);
             for (auto& m : messages) m.content = Reserialised(m.content);
             auto page = Page(messages, request, *limit, "messages", "next_cursor",
                              TestRealtimeRecords::EncodeChannelMessage, refusal);

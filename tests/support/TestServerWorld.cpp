@@ -1,5 +1,6 @@
 #include "tests/support/TestServerWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -160,4 +161,25 @@ std::optional<TestTournament> TestServerWorld::Tournament(const std::string& id)
     auto it = data.tournaments.find(id);
     if (it == data.tournaments.end()) return std::nullopt;
     return it->second;
+}
+
+void TestServerWorld::SetListOrderSeed(std::optional<uint32_t> seed) {
+    std::lock_guard lock(mutex);
+    if (seed) {
+        data.listOrder.emplace(*seed);
+    } else {
+        data.listOrder.reset();
+    }
+}
+
+void TestServerWorld::ShuffleWithinSeconds(Data& data, std::vector<ChannelMessage>& messages) {
+    if (!data.listOrder) return;
+    const auto second = [](const ChannelMessage& m) { return std::chrono::floor<std::chrono::seconds>(m.createTime); };
+    for (size_t from = 0; from < messages.size();) {
+        size_t to = from + 1;
+        while (to < messages.size() && second(messages[to]) == second(messages[from])) ++to;
+        std::shuffle(messages.begin() + static_cast<std::ptrdiff_t>(from), messages.begin() + static_cast<std::ptrdiff_t>(to),
+                     *data.listOrder);
+        from = to;
+    }
 }

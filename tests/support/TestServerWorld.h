@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -125,6 +126,9 @@ public:
         std::vector<TestLeaderboardRecord> leaderboardRecords;  // tournaments' records too
         std::map<std::string, TestTournament> tournaments;
         uint64_t nextVersion = 1;
+        // With a seed, lists the real server orders only to the second (channel history) give
+        // the items of one second in a seeded order; without one, in sending order.
+        std::optional<std::mt19937> listOrder;
     };
 
     template <typename F>
@@ -163,7 +167,12 @@ public:
     void AddTournament(TestTournament tournament);
     [[nodiscard]] std::optional<TestTournament> Tournament(const std::string& id) const;
 
+    // Seeds (or, with none, ends) the order of the items of one second in channel history.
+    void SetListOrderSeed(std::optional<uint32_t> seed);
+
     // Helpers of the default routes; call them under With().
+    // Shuffles each run of messages created in the same second, when a seed is set.
+    static void ShuffleWithinSeconds(Data& data, std::vector<ChannelMessage>& messages);
     static std::string MakeVersion(Data& data);
     static NakamaTimePoint Now();
 

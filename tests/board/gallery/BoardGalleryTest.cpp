@@ -23,8 +23,8 @@
 #include "engine/ui/SceneRenderer.h"
 #include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
 #include "tests/board/support/GalleryBoard.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // across the bar.
 #include <gtest/gtest.h>
 
-#include "framework/ClientCoordinator.h"
+#include "framework/core/ClientCoordinator.h"
 #include "tests/board/seat/SeatWorld.h"
 
 namespace {

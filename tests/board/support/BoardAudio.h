@@ -11,7 +11,7 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "framework/AudioManager.h"
+#include "framework/audio/AudioManager.h"
 
 class BoardAudio {
 public:

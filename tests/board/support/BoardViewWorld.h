@@ -21,9 +21,9 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/world/Camera.h"
-#include "framework/AssetLoader.h"
-#include "framework/AudioManager.h"
-#include "framework/CosmeticLoader.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/cosmetics/CosmeticLoader.h"
 #include "tests/framework/TestAssets.h"
 
 class BoardViewWorld {

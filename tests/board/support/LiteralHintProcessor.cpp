@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Random.h"
-#include "framework/GameExtensionsShuffle.h"
+#include "framework/extensions/GameExtensionsShuffle.h"
 
 void LiteralHintProcessor::SetData(LineDataGrid horizontal, LineDataGrid vertical) {
     horizontal_lines = std::move(horizontal);

@@ -30,6 +30,8 @@ TEST(RichTextTest, MarkupBecomesSpansAndEverythingElseStaysText) {
         {"alpha in the tag", "<color=#ff000080>x</color>", true, false, "x", {{"x", Color::FromRGBA8(255, 0, 0, 128)}}},
         {"upper-case hex", "<color=#FF0000>x</color>", true, false, "x", {{"x", Red}}},
         {"an unclosed colour runs to the end", "a<color=#ff0000>bc", true, false, "abc", {{"bc", Red}}},
+        {"a colour name", "a<color=red>b</color>", true, false, "ab", {{"b", Red}}},
+        {"an unknown colour name stays as text", "<color=pink>x</color>", true, false, "<color=pink>x</color>", {}},
         {"a bad colour stays as text", "<color=#ff00zz>x</color>", true, false, "<color=#ff00zz>x</color>", {}},
         {"a tag without its end stays as text", "a<color=#ff0000", true, false, "a<color=#ff0000", {}},
         {"a close without an open stays as text", "a</color>b", true, false, "a</color>b", {}},

@@ -329,6 +329,23 @@ TEST_F(SdlRenderTest, AMissingImageIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(errors, 1);
 }
 
+TEST_F(SdlRenderTest, AJpegPictureDrawsAsAPngDoes) {
+    // Downloaded pictures may be JPEG: a red one with a JPEG's own rounding of its colour.
+    const std::string path = folder.File("banner.jpg");
+    Surface red(SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 220, 40, 40, 255));
+    ASSERT_EQ(IMG_SaveJPG(red.get(), path.c_str(), 90), 0) << IMG_GetError();
+
+    Headless headless(400, 400);
+    DrawList list = SquareList();
+    DrawSprite banner;
+    banner.image = path;
+    banner.dest = {100, 100, 200, 200};
+    list.Add(banner);
+    Surface frame = headless.Draw(list);
+    ExpectProbes(frame.get(), {{200, 200, SpriteRed}, {50, 50, Background}}, 12);
+}
+
 TEST_F(SdlRenderTest, UnbalancedClipsAreRepairedAndLogged) {
     Headless headless(400, 400);
     ConsoleCapture console;

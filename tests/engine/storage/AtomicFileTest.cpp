@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "tests/engine/storage/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +51,21 @@ TEST(AtomicFileTest, FilesMovedAsideInTheSameSecondKeepDistinctNames) {
     EXPECT_EQ(ReadAll(aside[1]), "second");
     EXPECT_EQ(ReadAll(aside[2]), "third");
     EXPECT_FALSE(fs::exists(file));
+
+    // A file damaged at every start: only the newest few are kept, of each tag apart.
+    for (int i = 0; i < 12; ++i) {
+        WriteAll(file, "again " + std::to_string(i));
+        ASSERT_TRUE(AtomicFile::MoveAside(file, "unreadable", nullptr));
+    }
+    WriteAll(file, "damaged");
+    ASSERT_TRUE(AtomicFile::MoveAside(file, "damaged", nullptr));
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) kept.push_back(ReadAll(entry.path()));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"again 10", "again 11", "again 9"}));
+    EXPECT_EQ(folder.Names().size(), AtomicFile::kMaxAside + 1);
 }
 
 TEST(AtomicFileTest, ReadTellsMissingFromUnreadable) {

@@ -75,4 +75,24 @@ TEST(DataFolderTest, EnsureCreatesTheFolderOwnerOnlyAndReportsWhatStopsIt) {
     EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
 }
 
+TEST(DataFolderTest, AnotherUsersFolderIsRefusedEvenWhenOnlyItsOwnerMayEnter) {
+    if (::geteuid() != 0) GTEST_SKIP() << "handing a folder to another user needs root";
+    TempFolder temp;
+    const fs::path theirs = temp / "theirs";
+    fs::create_directory(theirs);
+    for (const mode_t mode : {0700, 0755}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(theirs.c_str(), mode), 0);
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+        ScopedEnvironment dataDir("PEMTAR_DATA_DIR", theirs.string());
+        std::string error;
+        EXPECT_FALSE(DataFolder::Ensure(&error));
+        EXPECT_NE(error.find("belongs to another user"), std::string::npos) << error;
+        struct stat info {};
+        ASSERT_EQ(::stat(theirs.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode) << "left as it was";
+    }
+    ASSERT_EQ(::chown(theirs.c_str(), 0, 0), 0);
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Console.h"
+#include "engine/storage/ProtectedStore.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +52,41 @@ TEST(DeviceIdTest, ADamagedFileIsKeptAsideAndReplaced) {
         EXPECT_EQ(DeviceId::Load(folder.Path()), id);
         EXPECT_EQ(folder.Names().size(), 2u);  // the new file and the damaged one
     }
+}
+
+TEST(DeviceIdTest, ADamagedOrLostFileIsRestoredFromItsProtectedCopy) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"damaged", [](const fs::path& file) { WriteAll(file, "garbage\n"); }},
+        {"deleted", [](const fs::path& file) { fs::remove(file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::string id;
+        {
+            ProtectedStore copies(folder / "protected.json", folder / "protected.key");
+            id = DeviceId::Load(folder.Path(), &copies);
+        }
+        c.spoil(folder / "device-id");
+        ConsoleCapture console;
+        ProtectedStore copies(folder / "protected.json", folder / "protected.key");
+        EXPECT_EQ(DeviceId::Load(folder.Path(), &copies), id) << "a new id is a new account";
+        EXPECT_TRUE(console.Contains("restored from its protected copy"));
+        EXPECT_EQ(ReadAll(folder / "device-id"), id + "\n");
+    }
+    // No copy left either: only then a new id, copied in turn.
+    TempFolder folder;
+    ProtectedStore copies(folder / "protected.json", folder / "protected.key");
+    const std::string first = DeviceId::Load(folder.Path(), &copies);
+    fs::remove(folder / "device-id");
+    copies.DeleteAll();
+    const std::string made = DeviceId::Load(folder.Path(), &copies);
+    EXPECT_NE(made, first);
+    EXPECT_EQ(copies.GetString("K_DeviceId"), made);
 }
 
 TEST(DeviceIdTest, WithoutAUsableFolderAnIdForThisRunIsGiven) {

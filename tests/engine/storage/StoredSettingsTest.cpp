@@ -292,6 +292,35 @@ TEST_F(SettingsFixture, ADamagedFileIsRecoveredFromTheSaveBefore) {
     EXPECT_FALSE(console.Contains("could not read"));
 }
 
+TEST_F(SettingsFixture, ADeletedFileIsRestoredFromItsBackupNotSavedOverEmpty) {
+    {
+        auto store = Open();
+        store->SetString("terms", "accepted");
+        ASSERT_TRUE(store->Save());
+        store->SetString("email", "player@pemtar.test");
+        ASSERT_TRUE(store->Save());
+    }
+    fs::remove(File());
+    {
+        ConsoleCapture console;
+        auto store = Open();
+        EXPECT_EQ(store->GetString("terms"), "accepted");
+        EXPECT_TRUE(console.Contains("is missing; starting from the backup"));
+        store->SetInt("coins", 5);
+        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(store->Save());
+    }
+    // Back in the main file, and the backup behind it still holds the restored state.
+    EXPECT_EQ(Open()->GetString("terms"), "accepted");
+    EXPECT_NE(ReadAll(StoredSettings::BackupOf(File())).find("accepted"), std::string::npos);
+    // A first run, with neither file, starts empty without a word.
+    fs::remove(File());
+    fs::remove(StoredSettings::BackupOf(File()));
+    ConsoleCapture console;
+    EXPECT_EQ(Open()->GetString("terms"), "");
+    EXPECT_TRUE(console.Lines().empty());
+}
+
 TEST_F(SettingsFixture, ADamagedBackupIsSetAsideNotSavedOver) {
     {
         auto store = Open();

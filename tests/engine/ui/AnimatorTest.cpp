@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Console.h"
 #include "engine/Scene.h"
 
@@ -71,6 +73,31 @@ TEST_F(AnimatorTest, ALoopingClipCallsItsEventsEveryPass) {
     animator->Play("Idle");
     animator->Advance(1.3f);  // passes 0.25, 0.75 and 1.25
     EXPECT_EQ(fired.size(), 3u);
+}
+
+// Clip lengths and speeds come from data files: a clip far shorter than a step, or a speed past a
+// float's range, costs a few passes at most and leaves the clip's time inside the clip.
+TEST_F(AnimatorTest, AStepOverManyPassesOfALoopEndsInsideTheClipAfterAFewPasses) {
+    struct Case {
+        const char* name;
+        float speed;
+        float seconds;
+        size_t mostEvents;
+    };
+    const std::vector<Case> cases{
+        {"a thousand million passes", 1, 5e8f, 8},
+        {"a speed past a float's range", 3e38f, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fired.clear();
+        animator->speed = c.speed;
+        animator->Play("Idle");
+        animator->Advance(c.seconds);
+        EXPECT_LE(fired.size(), c.mostEvents);
+        EXPECT_GE(animator->StateTime(), 0);
+        EXPECT_LE(animator->StateTime(), 0.5f);
+    }
 }
 
 TEST_F(AnimatorTest, ATriggerMovesOnceAndABoolHoldsUntilTheExitTime) {

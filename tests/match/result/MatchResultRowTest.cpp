@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/world/ParticleSystem.h"
-#include "framework/AssetLoader.h"
-#include "framework/AudioManager.h"
-#include "framework/GameExtensionsText.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/extensions/GameExtensionsText.h"
 #include "match/MatchResultItem.h"
 #include "match/MatchResultRewardItem.h"
 #include "tests/framework/RecordingPlatform.h"
@@ -83,6 +83,10 @@ TEST_F(ResultRows, TheRowOperationsShowTheBetLevelFoundMarkAndBadge) {
     badge.GetGameObject().SetActive(false);
     row.SetCrown();
     EXPECT_TRUE(badge.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Played("QUICK-MATCH")) << "only the winner's badge sounds";
+    row.SetupRankState(R::Rank1, false);
+    row.SetCrown();
+    EXPECT_TRUE(Played("QUICK-MATCH"));
 }
 
 TEST_F(ResultRows, ThePrizeShowsASecondLaterInLatinDigitsAndNeverOnARowThatWent) {

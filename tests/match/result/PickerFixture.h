@@ -7,11 +7,11 @@
 
 #include "app/NakamaGameServer.h"
 #include "economy/InventoryItem.h"
-#include "framework/AssetLoader.h"
-#include "framework/CosmeticLoader.h"
-#include "framework/EventBroker.h"
-#include "framework/IGameServer.h"
-#include "framework/ServiceLocator.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/cosmetics/CosmeticLoader.h"
+#include "framework/core/EventBroker.h"
+#include "framework/core/IGameServer.h"
+#include "framework/core/ServiceLocator.h"
 #include "server/NakamaManager.h"
 #include "tests/support/SceneDriver.h"
 

@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/MainScreenServices.h"
-#include "framework/Panel_Main.h"
+#include "framework/settings/PlayerPrefsData.h"
+#include "home/Panel_Main.h"
 #include "match/Popup_ChooseChat.h"
 #include "match/Popup_ChooseSticker.h"
 #include "tests/match/result/PickerWorld.h"
@@ -30,7 +30,7 @@ Picker& Open(PickerWorld& world, Calls& calls, bool inGame = true) {
     return picker;
 }
 
-CosmeticItemPresenter& Entry(CosmeticPicker& picker, const std::map<std::string, WeakRef<CosmeticItemPresenter>>& list,
+PickerItemPresenter& Entry(CosmeticPicker& picker, const std::map<std::string, WeakRef<PickerItemPresenter>>& list,
                              const std::string& name) {
     (void)picker;
     auto found = list.find(name);
@@ -168,33 +168,22 @@ TEST(PickersTest, ALockedEntryLeadsToItsPurchaseByWallet) {
             EXPECT_EQ(buy->inventoryItem, entry.inventoryItem);
             EXPECT_EQ(buy->storeItem, entry.storeItem);
             // A bought cosmetic shows open at once; the dialog stays.
-            ASSERT_TRUE(buy->onSuccess);
-            buy->onSuccess();
+            ASSERT_TRUE(buy->succeededAction);
+            buy->succeededAction();
             EXPECT_EQ(entry.cosmeticState, CosmeticAssetState::UnLocked);
             EXPECT_FALSE(entry.lockGameObject->ActiveSelf());
         }
         if (auto* offer = dynamic_cast<Popup_DynamicShopOffer*>(top)) {
-            ASSERT_NE(offer->pack, nullptr);
-            EXPECT_EQ(offer->pack->ItemName, c.offeredPack);
+            ASSERT_NE(offer->storeItem, nullptr);
+            EXPECT_EQ(offer->storeItem->ItemName, c.offeredPack);
         }
         EXPECT_FALSE(world.driver.Coordinator().PanelIsUp<Panel_Main>());
     }
 }
 
-// The main screen's set-up asks the server for its clock and the profile, and this world has no
-// server: both are answered at once for the test's length.
-struct ServerStepsAnswered {
-    ServerStepsAnswered() {
-        MainScreenServices::Shared().getServerTime = [] { return CompletedTask(); };
-        MainScreenServices::Shared().getSelfNakamaUserData = [] { return CompletedTask(); };
-    }
-    ~ServerStepsAnswered() { MainScreenServices::Shared() = saved; }
-    MainScreenServices saved = MainScreenServices::Shared();
-};
-
 TEST(PickersTest, FromAChatTooFewGemsLeaveForTheShopWithoutTheCloseAction) {
     PickerWorld world;
-    ServerStepsAnswered answered;
+    PlayerPrefsData::SetHasSeenEnterEmail(true);  // the main screen it lands on opens no suggestion
     world.SetWallet(0, 10);
     Calls calls;
     auto& stickers = world.driver.OpenDialog<Popup_ChooseSticker>();

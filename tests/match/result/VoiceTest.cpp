@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/StoredSettings.h"
-#include "framework/EventBroker.h"
-#include "framework/PermissionCtrl.h"
-#include "framework/Popup_MicrophonePermission.h"
-#include "framework/ServiceLocator.h"
+#include "framework/core/EventBroker.h"
+#include "framework/platform/PermissionCtrl.h"
+#include "framework/dialogs/Popup_MicrophonePermission.h"
+#include "framework/core/ServiceLocator.h"
 #include "match/PhotonVoiceCtrl.h"
 #include "match/PhotonVoicePlayerStates.h"
 #include "tests/framework/RecordingPlatform.h"

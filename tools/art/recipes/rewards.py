@@ -6,20 +6,20 @@ WOOD = darken(mix(P.primaryDark, P.dangerDark, 0.5), 0.3)
 GOLD, GOLD_DARK = P.primary, P.primaryDark
 
 
-def chest_body(s):
+def chest_body(s, trim=GOLD, wood=WOOD):
     body = rrect_d(36, 124, 184, 104, RADIUS_S)
     soft_shadow(s, body)
-    solid(s, body, WOOD, top=0.15, bottom=0.25)
+    solid(s, body, wood, top=0.15, bottom=0.25)
     for y in (150, 184):
-        s.path(f"M44,{y} H212", stroke=darken(WOOD, 0.35), width=3, opacity=0.6)
+        s.path(f"M44,{y} H212", stroke=darken(wood, 0.35), width=3, opacity=0.6)
     for x in (58, 182):
-        solid(s, rrect_d(x, 124, 18, 104, 6), GOLD)
-    solid(s, rrect_d(36, 212, 184, 16, 8), GOLD)
+        solid(s, rrect_d(x, 124, 18, 104, 6), trim)
+    solid(s, rrect_d(36, 212, 184, 16, 8), trim)
 
 
-def lock(s, y):
-    solid(s, rrect_d(110, y, 36, 42, 10), GOLD)
-    s.path(circle_d(128, y + 16, 6) + " " + rrect_d(125, y + 16, 6, 14, 3), fill=darken(WOOD, 0.4))
+def lock(s, y, trim=GOLD, wood=WOOD):
+    solid(s, rrect_d(110, y, 36, 42, 10), trim)
+    s.path(circle_d(128, y + 16, 6) + " " + rrect_d(125, y + 16, 6, 14, 3), fill=darken(wood, 0.4))
 
 
 def coins_heap(s):
@@ -31,16 +31,30 @@ def coins_heap(s):
     gem(s, 128, 84, 20)
 
 
+def closed_chest(s, trim=GOLD, wood=WOOD):
+    chest_body(s, trim, wood)
+    lid = "M36,132 V96 C36,52 220,52 220,96 V132 Z"
+    solid(s, lid, wood, top=0.25, bottom=0.1)
+    shine(s, "M48,100 C48,66 208,66 208,100 V108 H48 Z", 0.22)
+    s.group(lambda: [solid(s, rrect_d(x, 40, 18, 100, 0), trim) for x in (58, 182)], clip=s.clip(lid))
+    s.path(lid, stroke=darken(wood, 0.5))
+    solid(s, rrect_d(32, 120, 192, 18, 8), trim)
+    lock(s, 112, trim, wood)
+
+
 @sprite("Chests/Chest_Closed", 256, 256)
 def chest_closed(s):
-    chest_body(s)
-    lid = "M36,132 V96 C36,52 220,52 220,96 V132 Z"
-    solid(s, lid, WOOD, top=0.25, bottom=0.1)
-    shine(s, "M48,100 C48,66 208,66 208,100 V108 H48 Z", 0.22)
-    s.group(lambda: [solid(s, rrect_d(x, 40, 18, 100, 0), GOLD) for x in (58, 182)], clip=s.clip(lid))
-    s.path(lid, stroke=darken(WOOD, 0.5))
-    solid(s, rrect_d(32, 120, 192, 18, 8), GOLD)
-    lock(s, 112)
+    closed_chest(s)
+
+
+# The progression path's chests, one trim per tier; the legendary one on dark wood with a glow.
+for tier, trim, wood in (("Bronze", P.rankBronze, WOOD), ("Silver", P.rankSilver, WOOD), ("Gold", P.rankGold, WOOD),
+                         ("Diamond", P.gem, darken(P.secondaryDark, 0.35)), ("Legendary", P.danger, darken(WOOD, 0.35))):
+    @sprite(f"Chests/Chest_{tier}", 256, 256)
+    def tier_chest(s, tier=tier, trim=trim, wood=wood):
+        if tier == "Legendary":
+            s.path(circle_d(128, 128, 124), fill=s.radial([(0, P.primary, 0.6), (1, P.primary, 0.0)]))
+        closed_chest(s, trim, wood)
 
 
 @sprite("Chests/Chest_Open", 256, 256)

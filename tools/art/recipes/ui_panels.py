@@ -42,10 +42,8 @@ def white(s):
     s.path(rrect_d(2, 2, 44, 44, RADIUS_S), fill="#FFFFFF")
 
 
-@sprite("UI/DialogRibbon", 400, 150, border=[120, 0, 120, 0])
-def dialog_ribbon(s):
-    # A banner across a card's top: a blue band with folded tails behind its ends.
-    base, dark = P.secondary, P.secondaryDark
+def ribbon(s, base, dark):
+    """A banner: a band of `base` with folded tails behind its ends."""
     band_y, band_h = 18, 96
     tail_y, tail_h = 40, 84
 
@@ -66,6 +64,23 @@ def dialog_ribbon(s):
     s.path(rrect_d(66, band_y + 6, 268, band_h * 0.4, RADIUS_S - 4), fill=s.linear([(0, "#FFFFFF", 0.4), (1, "#FFFFFF", 0)]))
     s.path(rrect_d(62 + STROKE / 2, band_y + STROKE / 2, 276 - STROKE, band_h - STROKE, RADIUS_S - 2),
            stroke=darken(dark, 0.3))
+
+
+@sprite("UI/DialogRibbon", 400, 150, border=[120, 0, 120, 0])
+def dialog_ribbon(s):
+    # A banner across a card's top.
+    ribbon(s, P.secondary, P.secondaryDark)
+
+
+# The shop's section banners, in their currency's colour.
+@sprite("Shop/Banner_Gem", 400, 150, border=[120, 0, 120, 0])
+def shop_banner_gem(s):
+    ribbon(s, P.gem, darken(P.gem, 0.35))
+
+
+@sprite("Shop/Banner_Coin", 400, 150, border=[120, 0, 120, 0])
+def shop_banner_coin(s):
+    ribbon(s, P.primary, P.primaryDark)
 
 
 @sprite("UI/TabBar", 160, 200, border=[56, 24, 56, 60])

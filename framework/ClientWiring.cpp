@@ -1,6 +1,0 @@
-#include "framework/ClientWiring.h"
-
-ClientWiring& ClientWiring::Shared() {
-    static ClientWiring wiring;
-    return wiring;
-}

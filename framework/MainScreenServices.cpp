@@ -1,6 +1,0 @@
-#include "framework/MainScreenServices.h"
-
-MainScreenServices& MainScreenServices::Shared() {
-    static MainScreenServices services;
-    return services;
-}

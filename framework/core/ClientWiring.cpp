@@ -1,0 +1,6 @@
+#include "framework/core/ClientWiring.h"
+
+ClientWiring& ClientWiring::Shared() {
+    static ClientWiring wiring;
+    return wiring;
+}

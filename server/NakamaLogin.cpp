@@ -1,0 +1,15 @@
+#include "server/NakamaLogin.h"
+
+#include <string>
+
+#include "framework/core/GlobalLogger.h"
+#include "sdk/nakama/NakamaError.h"
+#include "server/NakamaManager.h"
+
+NakamaLogin RequireLogin(const NakamaManager& nakama, const char* what) {
+    if (!nakama.client || !nakama.session) {
+        GlobalLogger::LogError(std::string(what) + ": not logged in");
+        throw NakamaException(NakamaError::Transport("not logged in"));
+    }
+    return {nakama.client, *nakama.session};
+}

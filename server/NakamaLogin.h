@@ -1,0 +1,17 @@
+#pragma once
+// The client and session of a logged-in facade, taken at the start of an HTTP call so the call
+// holds them even when the facade goes while it waits.
+#include <memory>
+
+#include "sdk/nakama/NakamaSession.h"
+
+class NakamaClient;
+class NakamaManager;
+
+struct NakamaLogin {
+    std::shared_ptr<NakamaClient> client;
+    NakamaSession session;
+};
+
+// Throws NakamaException (transport, "not logged in") before the first login, logging `what`.
+[[nodiscard]] NakamaLogin RequireLogin(const NakamaManager& nakama, const char* what);

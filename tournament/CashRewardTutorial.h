@@ -1,0 +1,3 @@
+#pragma once
+// The tournament's tutorial over the current dialogs, after the button's sound.
+void OpenCashRewardTutorial();
