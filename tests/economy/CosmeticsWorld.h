@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,7 +40,8 @@ struct CosmeticsWorld : ::testing::Test {
         connection.Host = "127.0.0.1";
         connection.Port = local.Server().Port();
         connection.ServerKey = local.Server().GetOptions().serverKey;
-        connection.ConnectionDurationLimit = 2000;
+        // The virtual clock races ahead of the server thread while a frame waits for its answer.
+        connection.ConnectionDurationLimit = std::numeric_limits<int32_t>::max();
         nakama->SetConnection(connection);
         ServiceLocator::Register(nakama);
     }
