@@ -1,14 +1,18 @@
 // NakamaManager's coin leaderboards: the three period boards read with the player's own record,
 // the rows made from the server's records, and the prize table of ranks 1 to 3.
+#include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/core/GlobalLogger.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/BackendRPCId.h"
+#include "server/NakamaLogin.h"
 #include "server/NakamaManager.h"
 #include "server/ServerJson.h"
 
@@ -116,7 +120,16 @@ Task<std::optional<LeaderboardRecordList>> NakamaManager::GetLeaderboard(Leaderb
         GlobalLogger::LogError("GetLeaderboard : not logged in");
         co_return std::nullopt;
     }
-    auto listing = client->ListLeaderboardRecords(*session, *id, {NakamaUserId}, kBoardSize);
+    std::vector<std::string> owners{NakamaUserId};
+    std::optional<NakamaLogin> login;
+    try {
+        auto living = RequireLiveLogin(*this, "GetLeaderboard");
+        login = co_await std::move(living);
+    } catch (const std::exception& error) {
+        GlobalLogger::LogError(std::string("GetLeaderboard : ") + error.what());
+        co_return std::nullopt;
+    }
+    auto listing = login->client->ListLeaderboardRecords(login->session, *id, std::move(owners), kBoardSize);
     auto listed = co_await std::move(listing);
     if (!listed.ok()) {
         GlobalLogger::LogError("GetLeaderboard : " + listed.error.message);

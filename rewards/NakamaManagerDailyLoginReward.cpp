@@ -1,6 +1,8 @@
 // NakamaManager's daily login reward section: the table's fetch, the three claims and the
 // hand-over of the server's daily login notice.
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/BackendRPCId.h"
+#include "server/NakamaLogin.h"
 #include "server/NakamaManager.h"
 
 namespace {
@@ -20,12 +23,18 @@ namespace {
 // Deletes the handled notice as the signed-in player; a failed delete only logs, and the
 // notice is met again by the next listing.
 Task<void> DeleteNotice(std::shared_ptr<NakamaManager> nakama, std::string id) {
-    std::shared_ptr<NakamaClient> client = nakama->client;
-    if (!client || !nakama->session) co_return;
-    const NakamaSession session = *nakama->session;
+    if (!nakama->client || !nakama->session) co_return;
+    std::optional<NakamaLogin> login;
+    try {
+        auto living = RequireLiveLogin(*nakama, "Daily login notice");
+        login = co_await std::move(living);
+    } catch (const std::exception& error) {
+        GlobalLogger::LogError("Daily login notice " + id + " not deleted: " + error.what());
+        co_return;
+    }
     nakama.reset();
     NakamaClient::Ids ids{id};
-    auto deleting = client->DeleteNotifications(session, std::move(ids));
+    auto deleting = login->client->DeleteNotifications(login->session, std::move(ids));
     auto deleted = co_await std::move(deleting);
     if (!deleted.ok()) GlobalLogger::LogError("Daily login notice " + id + " not deleted: " + deleted.error.ToString());
 }

@@ -13,3 +13,10 @@ NakamaLogin RequireLogin(const NakamaManager& nakama, const char* what) {
     }
     return {nakama.client, *nakama.session};
 }
+
+Task<NakamaLogin> RequireLiveLogin(NakamaManager& nakama, const char* what) {
+    (void)RequireLogin(nakama, what);
+    auto living = nakama.LiveSession();
+    NakamaManager::LiveLogin login = co_await std::move(living);
+    co_return NakamaLogin{std::move(login.client), std::move(login.session)};
+}

@@ -3,6 +3,7 @@
 // holds them even when the facade goes while it waits.
 #include <memory>
 
+#include "engine/Task.h"
 #include "sdk/nakama/NakamaSession.h"
 
 class NakamaClient;
@@ -15,3 +16,6 @@ struct NakamaLogin {
 
 // Throws NakamaException (transport, "not logged in") before the first login, logging `what`.
 [[nodiscard]] NakamaLogin RequireLogin(const NakamaManager& nakama, const char* what);
+// The same with a session good for the call: a token that has run out is renewed first
+// (NakamaManager::LiveSession). `nakama` is used only before the first wait.
+[[nodiscard]] Task<NakamaLogin> RequireLiveLogin(NakamaManager& nakama, const char* what);

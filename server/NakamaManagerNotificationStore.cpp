@@ -38,20 +38,24 @@ Task<std::vector<Notification>> AllPages(NakamaLogin login, int32_t pageSize, Ke
 }  // namespace
 
 Task<std::vector<Notification>> NakamaManager::GetListOfNotifications(int32_t pageSize) {
-    const NakamaLogin login = RequireLogin(*this, "notifications");
+    auto living = RequireLiveLogin(*this, "notifications");
+    const NakamaLogin login = co_await std::move(living);
     auto listing = login.client->ListNotifications(login.session, pageSize, "");
     auto page = co_await std::move(listing);
     co_return std::move(page).ValueOrThrow().notifications;
 }
 
 Task<std::vector<Notification>> NakamaManager::GetAllNotifications(int32_t pageSize) {
-    auto listing = AllPages(RequireLogin(*this, "notifications"), pageSize, [](const Notification&) { return true; });
+    auto living = RequireLiveLogin(*this, "notifications");
+    NakamaLogin login = co_await std::move(living);
+    auto listing = AllPages(std::move(login), pageSize, [](const Notification&) { return true; });
     co_return co_await std::move(listing);
 }
 
 Task<std::vector<Notification>> NakamaManager::GetAllNotificationsByCode(int32_t code, int32_t pageSize) {
-    auto listing =
-        AllPages(RequireLogin(*this, "notifications"), pageSize, [code](const Notification& n) { return n.code == code; });
+    auto living = RequireLiveLogin(*this, "notifications");
+    NakamaLogin login = co_await std::move(living);
+    auto listing = AllPages(std::move(login), pageSize, [code](const Notification& n) { return n.code == code; });
     co_return co_await std::move(listing);
 }
 
@@ -61,7 +65,8 @@ Task<void> NakamaManager::DeleteNotificationId(std::string notificationId) {
 }
 
 Task<void> NakamaManager::DeleteNotificationIds(std::vector<std::string> notificationIds) {
-    const NakamaLogin login = RequireLogin(*this, "notifications");
+    auto living = RequireLiveLogin(*this, "notifications");
+    const NakamaLogin login = co_await std::move(living);
     auto deleting = login.client->DeleteNotifications(login.session, std::move(notificationIds));
     auto deleted = co_await std::move(deleting);
     std::move(deleted).ValueOrThrow();

@@ -19,7 +19,8 @@ Task<void> NakamaManager::NotifyFriendRemoval(std::string userId) {
     FriendRemovalPayload payload(NakamaUserId, std::move(userId));
     const std::string body = payload.ToJsonPayload();
     GlobalLogger::Log("NotifyFriendRemoval payload.ToJsonPayload() : " + body);
-    const NakamaLogin login = RequireLogin(*this, "NotifyFriendRemoval");
+    auto living = RequireLiveLogin(*this, "NotifyFriendRemoval");
+    const NakamaLogin login = co_await std::move(living);
     auto calling = login.client->Rpc(login.session, CustomNotificationRPCId, body);
     auto reply = co_await std::move(calling);
     GlobalLogger::Log("NotifyFriendRemoval: " + std::move(reply).ValueOrThrow().payload);

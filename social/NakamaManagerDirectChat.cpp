@@ -14,6 +14,7 @@
 #include "sdk/nakama/NakamaClient.h"
 #include "sdk/nakama/NakamaSocket.h"
 #include "server/NakamaExtension.h"
+#include "server/NakamaLogin.h"
 #include "server/NakamaManager.h"
 #include "social/RaiseEvent.h"
 
@@ -107,10 +108,10 @@ Task<void> NakamaManager::JoinDirectChatAllMutualFriend() {
 
 Task<ChannelMessageList> NakamaManager::ListChatChannelMessages(std::string channelId, int32_t limit, bool forward,
                                                                 std::optional<std::string> cursor) {
-    if (!client || !session) throw NakamaException(NakamaError::Transport("not logged in"));
-    std::shared_ptr<NakamaClient> listing = client;
-    const NakamaSession current = *session;
-    auto reply = co_await listing->ListChannelMessages(current, std::move(channelId), limit, forward, cursor.value_or(""));
+    auto living = RequireLiveLogin(*this, "ListChatChannelMessages");
+    const NakamaLogin login = co_await std::move(living);
+    auto reply = co_await login.client->ListChannelMessages(login.session, std::move(channelId), limit, forward,
+                                                            cursor.value_or(""));
     co_return std::move(reply).ValueOrThrow();
 }
 

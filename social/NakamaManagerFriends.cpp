@@ -32,7 +32,8 @@ Task<bool> AddFriend(std::weak_ptr<NakamaManager> me, std::vector<std::string> i
     auto self = me.lock();
     if (!self) co_return false;
     if (RefuseWhenFull(*self)) co_return false;
-    const NakamaLogin login = RequireLogin(*self, "friends");
+    auto living = RequireLiveLogin(*self, "friends");
+    const NakamaLogin login = co_await std::move(living);
     self.reset();
     auto adding = login.client->AddFriends(login.session, std::move(ids), std::move(names));
     auto added = co_await std::move(adding);
@@ -48,7 +49,8 @@ Task<bool> AddFriend(std::weak_ptr<NakamaManager> me, std::vector<std::string> i
 }  // namespace
 
 Task<std::vector<Friend>> NakamaManager::GetFriendsList(FriendState state, int32_t limit) {
-    const NakamaLogin login = RequireLogin(*this, "friends");
+    auto living = RequireLiveLogin(*this, "friends");
+    const NakamaLogin login = co_await std::move(living);
     std::optional<int32_t> filter;
     if (state != FriendState::All) filter = static_cast<int32_t>(state);
     auto listing = login.client->ListFriends(login.session, filter, limit);
@@ -99,7 +101,8 @@ Task<bool> NakamaManager::SendFriendRequestByUsername(std::string username) {
 Task<void> NakamaManager::RemoveFriendByUserId(std::string userId) {
     std::weak_ptr<NakamaManager> me = weak_from_this();
     if (mutualFriendsDictionary.count(userId)) {
-        const NakamaLogin login = RequireLogin(*this, "friends");
+        auto living = RequireLiveLogin(*this, "friends");
+        const NakamaLogin login = co_await std::move(living);
         std::vector<std::string> ids{userId};
         auto deleting = login.client->DeleteFriends(login.session, std::move(ids));
         auto deleted = co_await std::move(deleting);
@@ -129,7 +132,8 @@ Task<void> NakamaManager::RemoveFriendByUserId(std::string userId) {
 
 Task<void> NakamaManager::RemoveFriendRequestByUserID(std::string userId) {
     if (userId.empty()) co_return;
-    const NakamaLogin login = RequireLogin(*this, "friends");
+    auto living = RequireLiveLogin(*this, "friends");
+    const NakamaLogin login = co_await std::move(living);
     std::vector<std::string> ids{std::move(userId)};
     auto deleting = login.client->DeleteFriends(login.session, std::move(ids));
     auto deleted = co_await std::move(deleting);

@@ -1,15 +1,19 @@
 // NakamaManager's cash-reward tournament section: the three configuration loads of the login's
 // fetch, the join, the quest read and the two claims with the player's state they bring, the
 // tournament board and the winner's phone registration.
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/core/GlobalLogger.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/BackendRPCId.h"
+#include "server/NakamaLogin.h"
 #include "server/NakamaManager.h"
 #include "tournament/CashRewardJson.h"
 
@@ -140,8 +144,16 @@ Task<std::optional<LeaderboardRecordList>> NakamaManager::GetCRTournamentLeaderb
         GlobalLogger::LogError("GetLeaderboard : not logged in");
         co_return std::nullopt;
     }
-    std::shared_ptr<NakamaClient> calling = client;
-    auto listing = calling->ListTournamentRecords(*session, CRTournamentID, {NakamaUserId}, kBoardSize);
+    std::vector<std::string> owners{NakamaUserId};
+    std::optional<NakamaLogin> login;
+    try {
+        auto living = RequireLiveLogin(*this, "GetCRTournamentLeaderboard");
+        login = co_await std::move(living);
+    } catch (const std::exception& error) {
+        GlobalLogger::LogError(std::string("GetLeaderboard : ") + error.what());
+        co_return std::nullopt;
+    }
+    auto listing = login->client->ListTournamentRecords(login->session, CRTournamentID, std::move(owners), kBoardSize);
     auto listed = co_await std::move(listing);
     if (!listed.ok()) {
         GlobalLogger::LogError("GetLeaderboard : " + listed.error.message);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +106,30 @@ TEST_F(SessionLifetimeTest, ARefusedOrRunOutRefreshGivesANewLogin) {
         EXPECT_EQ(Refreshes(), refreshesAtLogin + c.refreshesTried + 1);  // + the new login's own
         EXPECT_EQ(Logins(), 2u);
         EXPECT_TRUE(console.Contains(c.refreshesTried ? "Session refresh refused, logging in again" : "SessionRefreshAsync"));
+    }
+}
+
+// The friends, chat, notification and removal calls renew a token that ran out before they send,
+// as every other call does; the kept token would be refused.
+TEST_F(SessionLifetimeTest, TheSocialCallsRenewATokenThatRanOutFirst) {
+    ASSERT_EQ(Connect(), Status::OK);
+    struct Case {
+        const char* name;
+        std::function<void(SessionLifetimeTest&)> call;
+    };
+    const std::vector<Case> cases = {
+        {"friends list", [](SessionLifetimeTest& t) { (void)t.Await(t.nakama->GetFriendsList(NakamaManager::FriendState::All, 100)); }},
+        {"notifications", [](SessionLifetimeTest& t) { (void)t.Await(t.nakama->GetAllNotifications(100)); }},
+        {"notification delete", [](SessionLifetimeTest& t) { t.Await(t.nakama->DeleteNotificationIds({"n1"})); }},
+        {"friend request withdrawn", [](SessionLifetimeTest& t) { t.Await(t.nakama->RemoveFriendRequestByUserID("u1")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Refreshes();
+        Pass(70);
+        c.call(*this);
+        EXPECT_EQ(Refreshes(), before + 1);
+        EXPECT_EQ(Logins(), 1u);
     }
 }
 
