@@ -1,6 +1,5 @@
 // NakamaManager's coin leaderboards: the three period boards read with the player's own record,
 // the rows made from the server's records, and the prize table of ranks 1 to 3.
-#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -121,14 +120,9 @@ Task<std::optional<LeaderboardRecordList>> NakamaManager::GetLeaderboard(Leaderb
         co_return std::nullopt;
     }
     std::vector<std::string> owners{NakamaUserId};
-    std::optional<NakamaLogin> login;
-    try {
-        auto living = RequireLiveLogin(*this, "GetLeaderboard");
-        login = co_await std::move(living);
-    } catch (const std::exception& error) {
-        GlobalLogger::LogError(std::string("GetLeaderboard : ") + error.what());
-        co_return std::nullopt;
-    }
+    auto living = LiveLoginOrNone(*this, "GetLeaderboard");
+    const std::optional<NakamaLogin> login = co_await std::move(living);
+    if (!login) co_return std::nullopt;
     auto listing = login->client->ListLeaderboardRecords(login->session, *id, std::move(owners), kBoardSize);
     auto listed = co_await std::move(listing);
     if (!listed.ok()) {

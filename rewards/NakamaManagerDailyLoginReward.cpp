@@ -1,6 +1,5 @@
 // NakamaManager's daily login reward section: the table's fetch, the three claims and the
 // hand-over of the server's daily login notice.
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,14 +23,9 @@ namespace {
 // notice is met again by the next listing.
 Task<void> DeleteNotice(std::shared_ptr<NakamaManager> nakama, std::string id) {
     if (!nakama->client || !nakama->session) co_return;
-    std::optional<NakamaLogin> login;
-    try {
-        auto living = RequireLiveLogin(*nakama, "Daily login notice");
-        login = co_await std::move(living);
-    } catch (const std::exception& error) {
-        GlobalLogger::LogError("Daily login notice " + id + " not deleted: " + error.what());
-        co_return;
-    }
+    auto living = LiveLoginOrNone(*nakama, "Daily login notice");
+    const std::optional<NakamaLogin> login = co_await std::move(living);
+    if (!login) co_return;
     nakama.reset();
     NakamaClient::Ids ids{id};
     auto deleting = login->client->DeleteNotifications(login->session, std::move(ids));

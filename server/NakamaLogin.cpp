@@ -1,5 +1,6 @@
 #include "server/NakamaLogin.h"
 
+#include <exception>
 #include <string>
 
 #include "framework/core/GlobalLogger.h"
@@ -19,4 +20,15 @@ Task<NakamaLogin> RequireLiveLogin(NakamaManager& nakama, const char* what) {
     auto living = nakama.LiveSession();
     NakamaManager::LiveLogin login = co_await std::move(living);
     co_return NakamaLogin{std::move(login.client), std::move(login.session)};
+}
+
+Task<std::optional<NakamaLogin>> LiveLoginOrNone(NakamaManager& nakama, const char* what) {
+    const std::string name = what;
+    try {
+        auto living = RequireLiveLogin(nakama, what);
+        co_return co_await std::move(living);
+    } catch (const std::exception& error) {
+        GlobalLogger::LogError(name + " : " + error.what());
+    }
+    co_return std::nullopt;
 }

@@ -1,7 +1,6 @@
 // NakamaManager's cash-reward tournament section: the three configuration loads of the login's
 // fetch, the join, the quest read and the two claims with the player's state they bring, the
 // tournament board and the winner's phone registration.
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,14 +144,9 @@ Task<std::optional<LeaderboardRecordList>> NakamaManager::GetCRTournamentLeaderb
         co_return std::nullopt;
     }
     std::vector<std::string> owners{NakamaUserId};
-    std::optional<NakamaLogin> login;
-    try {
-        auto living = RequireLiveLogin(*this, "GetCRTournamentLeaderboard");
-        login = co_await std::move(living);
-    } catch (const std::exception& error) {
-        GlobalLogger::LogError(std::string("GetLeaderboard : ") + error.what());
-        co_return std::nullopt;
-    }
+    auto living = LiveLoginOrNone(*this, "GetLeaderboard");
+    const std::optional<NakamaLogin> login = co_await std::move(living);
+    if (!login) co_return std::nullopt;
     auto listing = login->client->ListTournamentRecords(login->session, CRTournamentID, std::move(owners), kBoardSize);
     auto listed = co_await std::move(listing);
     if (!listed.ok()) {
