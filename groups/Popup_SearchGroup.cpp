@@ -5,16 +5,25 @@
 #include "framework/audio/DialogSound.h"
 #include "framework/widgets/TemplateBuilders.h"
 
+void Popup_SearchGroup::OnCreated() { Popup::OnCreated(); }
+
 void Popup_SearchGroup::Setup() {
-    PlayDialogSound("POP");
     InitCanvas("Popup");
     PlayPopupAnimation();
 }
 
+void Popup_SearchGroup::GetRandomGroups() {}
+void Popup_SearchGroup::Search(std::string) {}
+void Popup_SearchGroup::ClearLastSearchItems() { groupSearchItems.clear(); }
+void Popup_SearchGroup::OnInputValueChanged(const std::string&) {}
+void Popup_SearchGroup::OnSearchButton() {}
+Task<void> Popup_SearchGroup::List(bool, std::string) { co_return; }
+void Popup_SearchGroup::ShowLoading(bool) {}
+
 void Popup_SearchGroup::Close() {
     if (IsCloseCalled) return;
     IsCloseCalled = true;
-    PlayDialogSound("OUT");
+    PlayDialogSound("BUTTON");
     Popup::Close();
 }
 
@@ -23,6 +32,5 @@ void Popup_SearchGroup::BuildTemplate(GameObject& root) {
     auto& dialog = root.AddComponent<Popup_SearchGroup>();
     auto& card = detail::BuildDialogRoot(root, dialog, {920, 640});
     dialog.SetTitle("جستجوی اتحاد");
-    auto message = card.Content().Child("Message").Stretch({40, 40, 20, 20});
-    message.Label("جستجوی اتحادها به زودی باز می‌شود.", "Body", TextAnchor::MiddleCenter).wrap = true;
+    (void)card;
 }
