@@ -1,0 +1,5 @@
+#include "groups/GroupLocationItem.h"
+
+void GroupLocationItem::Setup(GroupLocationEnum, std::function<void(GroupLocationEnum)>) {}
+void GroupLocationItem::BuildTemplate(GameObject&) {}
+void GroupLocationItem::OnCreated() {}
