@@ -9,19 +9,15 @@
 #include "groups/Popup_ChooseGroupAvatar.h"
 #include "groups/Popup_ChooseGroupLocation.h"
 #include "groups/Popup_CreateGroup.h"
-#include "tests/groups/GroupDialogsWorld.h"
+#include "tests/groups/GroupDialogsFixture.h"
 
 namespace {
 
 namespace Parts = GroupDialogParts;
 
-struct GroupCreateDialog : ::testing::Test {
+struct GroupCreateDialog : GroupDialogsFixture {
     void Fresh() {
-        // A new scene each time: its services are the new world's.
-        world.reset();
-        scene.reset();
-        scene = std::make_unique<SceneDriver>(SceneDriver::Options{.render = false});
-        world = std::make_unique<GroupDialogsWorld>(*scene);
+        GroupDialogsFixture::Fresh();
         world->LeaveFixtureGroup();
         world->SetWallet(6000, 0);
         created = 0;
@@ -53,10 +49,6 @@ struct GroupCreateDialog : ::testing::Test {
         });
     }
 
-    SceneDriver& driver() { return *scene; }
-
-    std::unique_ptr<SceneDriver> scene;
-    std::unique_ptr<GroupDialogsWorld> world;
     int created = 0;
 };
 

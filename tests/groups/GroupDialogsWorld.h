@@ -57,6 +57,14 @@ struct GroupDialogsWorld : GroupChatWorld {
         nakama->group.reset();
     }
 
+    // Another group on the server, of someone else.
+    void MakeGroupNamed(const std::string& name) {
+        TestGroup other;
+        other.name = name;
+        other.members = {{Player("رها", 0), 0}};
+        server.World().AddGroup(other);
+    }
+
     // The main screen under the dialogs.
     GroupDialogsMainScreen& OpenMainScreen() {
         driver.Catalogue().RegisterTemplate(MainScreenPanel::kTemplateKey, [](GameObject& root) {
