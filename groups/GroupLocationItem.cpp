@@ -6,11 +6,13 @@
 #include "framework/extensions/GameExtensionsNames.h"
 #include "framework/extensions/GameExtensionsText.h"
 #include "framework/ui/EditorFields.h"
+#include "framework/ui/FitText.h"
 
 void GroupLocationItem::Setup(GroupLocationEnum value, std::function<void(GroupLocationEnum)> doneAction) {
     if (auto* label = text.Get()) {
         label->text = GameExtensions::ToFixFarsi(GameExtensions::GroupLocationToFarsiName(static_cast<int32_t>(value)),
                                                  false, true);
+        FitTextToWidth(*label, 30, 20);
     }
     auto* tap = button.Get();
     if (!tap) return;

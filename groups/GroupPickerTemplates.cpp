@@ -51,7 +51,7 @@ void GroupLocationItem::BuildTemplate(GameObject& root) {
 void Popup_ChooseGroupAvatar::BuildTemplate(GameObject& root) {
     detail::BuildScreenRoot(root);
     auto& dialog = root.AddComponent<Popup_ChooseGroupAvatar>();
-    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1240});
+    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1120});
     dialog.SetTitle("نشان اتحاد");
     Ui grid = ItemGrid(card, {kAvatarSide, kAvatarSide}, {24, 28}, kAvatarColumns);
     dialog.avatarItemsContent = WeakRef(&grid.Object());
@@ -61,7 +61,7 @@ void Popup_ChooseGroupAvatar::BuildTemplate(GameObject& root) {
 void Popup_ChooseGroupLocation::BuildTemplate(GameObject& root) {
     detail::BuildScreenRoot(root);
     auto& dialog = root.AddComponent<Popup_ChooseGroupLocation>();
-    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1560});
+    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1440});
     dialog.SetTitle("استان اتحاد");
     Ui grid = ItemGrid(card, kLocationCell, {16, 14}, kLocationColumns);
     dialog.locationItemsContent = WeakRef(&grid.Object());

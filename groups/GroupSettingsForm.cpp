@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/FitText.h"
 #include "framework/ui/GameButton.h"
 #include "framework/ui/TextField.h"
 
@@ -11,7 +12,7 @@ namespace GroupSettingsForm {
 
 namespace {
 
-constexpr float kCaptionWidth = 220;
+constexpr float kCaptionWidth = 260;
 constexpr float kRowHeight = 104;
 
 // A plain button over the whole of `ui`, drawn by `graphic`.
@@ -29,6 +30,7 @@ Ui CaptionedRow(Ui parent, const std::string& name, const std::string& caption, 
     row.Row("m", {}, TextAnchor::MiddleRight);
     auto& label = row.Child("Caption").Size(kCaptionWidth, height).Label(caption, "Heading", TextAnchor::MiddleRight);
     label.wrap = false;
+    FitTextToWidth(label, label.fontSize, 26);
     return row;
 }
 
@@ -40,8 +42,8 @@ AvatarRow BuildAvatarRow(Ui parent) {
     auto& back = tile.Frame("panel");
     made.chooseButtonOnAvatar = WeakRef(&Tappable(tile, back));
     made.image = WeakRef(&tile.Child("GroupAvatarImage").Size(176, 176).Picture("Group_Avatar_Apple"));
-    Ui badge = tile.Child("EditBadge").Anchor(Ui::kBottomLeft).Size(72, 72).Offset(6, 6);
-    badge.Picture("UI/Button_Icon");
+    Ui badge = tile.Child("EditBadge").Anchor(Ui::kBottomLeft).Pivot({0.5f, 0.5f}).Size(72, 72).Offset(30, 30);
+    badge.Fill("primary", "pill");
     badge.Child("Icon").Size(40, 40).Picture("UI/Icon_Edit");
     auto& choose = GameButton::Build(row, "ChooseAvatarButton", ButtonKind::Secondary, "تغییر نشان", {320, 112});
     made.chooseButton = choose.button;
@@ -49,12 +51,13 @@ AvatarRow BuildAvatarRow(Ui parent) {
 }
 
 WeakRef<InputField> BuildDescription(Ui parent) {
-    auto& field = TextField::Build(parent, "DescriptionInput", "توضیحات اتحاد (حداکثر ۱۱۵ حرف)", {kWidth, 180});
+    auto& field = TextField::Build(parent, "DescriptionInput", "توضیحات اتحاد (حداکثر ۱۱۵ حرف)", {kWidth, 210});
     for (const char* part : {"Text", "Placeholder"}) {
         auto* child = field.GetGameObject().Find(part);
         auto* text = child ? child->GetComponent<Text>() : nullptr;
         if (!text) continue;
         text->wrap = true;
+        text->fontSize = 28;
         text->alignment = TextAnchor::UpperRight;
     }
     return field.input;
@@ -80,13 +83,14 @@ OpenRow BuildOpenRow(Ui parent, std::function<void()> onToggle) {
 LocationRow BuildLocationRow(Ui parent) {
     LocationRow made;
     Ui row = CaptionedRow(parent, "LocationRow", "استان", kRowHeight);
-    Ui field = row.Child("LocationField").Size(440, kRowHeight);
+    Ui field = row.Child("LocationField").Size(320, kRowHeight);
     auto& frame = field.Frame("field");
     made.chooseButtonOnLocation = WeakRef(&Tappable(field, frame));
     auto& text = field.Child("GroupLocationText").Stretch({32, 32, 8, 8}).Label("", "Field", TextAnchor::MiddleRight);
     text.wrap = false;
     made.text = WeakRef(&text);
-    auto& choose = GameButton::BuildIcon(row, "ChooseLocationButton", "FreeRewards/Pin", kRowHeight);
+    auto& choose = GameButton::Build(row, "ChooseLocationButton", ButtonKind::Secondary, "انتخاب", {200, kRowHeight});
+    if (auto* label = choose.label.Get()) label->fontSize = 32;
     made.chooseButton = choose.button;
     return made;
 }

@@ -15,7 +15,7 @@ namespace Form = GroupSettingsForm;
 void Popup_CreateGroup::BuildTemplate(GameObject& root) {
     detail::BuildScreenRoot(root);
     auto& dialog = root.AddComponent<Popup_CreateGroup>();
-    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1440});
+    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1500});
     dialog.SetTitle("ساخت اتحاد");
     Ui content = card.Content();
     content.Column("m", {0, 0, 10, 0}, TextAnchor::UpperCenter);

@@ -14,7 +14,7 @@ namespace Form = GroupSettingsForm;
 void Popup_EditGroup::BuildTemplate(GameObject& root) {
     detail::BuildScreenRoot(root);
     auto& dialog = root.AddComponent<Popup_EditGroup>();
-    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1360});
+    auto& card = detail::BuildDialogRoot(root, dialog, {960, 1320});
     dialog.SetTitle("ویرایش اتحاد");
     if (auto* close = card.closeButton.Get()) dialog.closeButton = close->button;
 
@@ -44,6 +44,7 @@ void Popup_EditGroup::BuildTemplate(GameObject& root) {
 
     auto& failed = card.Content().Child("SetupFailedText").Stretch({20, 20, 60, 60}).Label("", "Body", TextAnchor::MiddleCenter);
     failed.wrap = true;
+    Ui(failed.GetGameObject()).Child("WarningIcon").Size(140, 140).Offset(0, 170).Picture("UI/Icon_Warning");
     failed.GetGameObject().SetActive(false);
     dialog.setupFailedText = WeakRef(&failed);
 
