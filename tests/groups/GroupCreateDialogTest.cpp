@@ -114,6 +114,16 @@ TEST_F(GroupCreateDialog, ATakenNameIsSaidUnderTheName) {
     EXPECT_TRUE(dialog.submitGroupButton->Interactable());
 }
 
+TEST_F(GroupCreateDialog, AFailedNameCheckSaysSoAndLocksNothing) {
+    Fresh();
+    world->server.OnHttp("GET", "/v2/group", [](const TestHttpRequest&) { return TestHttpReply::Error(500, 13, "down"); });
+    auto& dialog = Open();
+    Submit(dialog, "ستاره‌ها");
+    EXPECT_EQ(Error(dialog), Parts::kNameCheckFailed);
+    EXPECT_TRUE(dialog.submitGroupButton->Interactable());
+    EXPECT_EQ(world->Procedures("group_create"), 0u);
+}
+
 TEST_F(GroupCreateDialog, ThePriceIsPaidWithAtLeastItsAmountAndOtherwiseTheShopOpens) {
     struct Case {
         const char* name;
@@ -173,6 +183,17 @@ TEST_F(GroupCreateDialog, TheServersRefusalsAreShownAndTheButtonComesBack) {
         {"refused by the server", [](GroupDialogsWorld& w) {
              w.server.World().EditAccount(w.me, [](TestAccount& account) { account.wallet = R"({"coins":10})"; });
          }, GameExtensions::ToFixFarsi("ساخت اتحاد با مشکل مواجه شد، دوباره تلاش کن")},
+        {"the call fails", [](GroupDialogsWorld& w) {
+             w.server.OnRpc("group_create", [](const TestRpcCall&) { return TestRpcReply::Fail("down"); });
+         }, GameExtensions::ToFixFarsi("ساخت اتحاد با مشکل مواجه شد، دوباره تلاش کن")},
+        // Another player takes the name between the dialog's check and the creation's own.
+        {"the name taken meanwhile", [](GroupDialogsWorld& w) {
+             auto lists = std::make_shared<int>(0);
+             w.server.OnHttp("GET", "/v2/group", [lists](const TestHttpRequest&) {
+                 if ((*lists)++ == 0) return TestHttpReply::Json({{"groups", nlohmann::json::array()}});
+                 return TestHttpReply::Json({{"groups", {{{"id", "other"}, {"name", "ستاره‌ها"}}}}});
+             });
+         }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +202,7 @@ TEST_F(GroupCreateDialog, TheServersRefusalsAreShownAndTheButtonComesBack) {
         auto& dialog = Open();
         Submit(dialog, "ستاره‌ها");
         EXPECT_EQ(world->Note(), c.note);
+        EXPECT_EQ(Error(dialog), c.note.empty() ? "نام وارد شده تکراری میباشد" : "");
         ASSERT_TRUE(driver().Coordinator().PopupIsUp<Popup_CreateGroup>());
         EXPECT_TRUE(dialog.submitGroupButton->Interactable());
         EXPECT_EQ(dialog.nameInput->GetText(), "ستاره‌ها");
