@@ -3,10 +3,14 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "groups/GroupChatMessageItemPresenter.h"
 #include "groups/GroupChatPresenter.h"
+#include "groups/GroupSearchItem.h"
+#include "groups/PlayerHasNoGroupSection.h"
 #include "groups/Popup_SearchGroup.h"
 
 void RegisterGroupsTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Popup_SearchGroup::kTemplateKey, &Popup_SearchGroup::BuildTemplate);
+    catalogue.RegisterTemplate(GroupSearchItem::kTemplateKey, &GroupSearchItem::BuildTemplate);
+    catalogue.RegisterTemplate(PlayerHasNoGroupSection::kTemplateKey, &PlayerHasNoGroupSection::BuildTemplate);
     catalogue.RegisterTemplate(GroupChatPresenter::kTemplateKey, &GroupChatPresenter::BuildTemplate);
     using Item = GroupChatMessageItemPresenter;
     catalogue.RegisterTemplate(Item::kLeftTemplateKey, &Item::BuildLeftTemplate);
