@@ -41,7 +41,7 @@ protected:
     void OnCreated() override;
 
 private:
-    [[nodiscard]] Task<void> ShowOnline();
+    [[nodiscard]] Task<void> ShowOnline(int run);
     void OnHeaderButton();
     int fillRun = 0;  // a newer fill overtakes an older one
 };

@@ -35,6 +35,8 @@ public:
     static constexpr const char* kLoadFailedText = "اعضای این اتحاد باز نشد. کمی بعد دوباره امتحان کن.";
     static constexpr const char* kShareSubject = "Zelmora";
     static constexpr const char* kShareChooserTitle = "دوستانت رو دعوت کن";
+    // What the desktop says when the invitation waits on the clipboard instead of a share sheet.
+    static constexpr const char* kInvitationCopiedText = "متن دعوت کپی شد؛ برای دوستانت بفرستش!";
 
     std::shared_ptr<AssetLoader> assetLoader;
     std::shared_ptr<NakamaManager> nakamaManager;
@@ -84,10 +86,11 @@ protected:
     void OnCreated() override;
 
 private:
-    [[nodiscard]] Task<void> RunSetup(ApiGroup shown);
+    [[nodiscard]] Task<void> RunSetup(ApiGroup shown, int run);
     [[nodiscard]] static Task<void> Join(WeakRef<Popup_InspectGroup> self, ApiGroup target, bool open);
     [[nodiscard]] static Task<void> Leave(WeakRef<Popup_InspectGroup> self, std::string groupId);
     void ShowLoading(bool loading);
     void ShowFailed();
     int setupRun = 0;  // a newer set-up overtakes an older one
+    bool opened = false;
 };
