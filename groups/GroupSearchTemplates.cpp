@@ -40,11 +40,14 @@ SearchBar BuildSearchBar(Ui parent, float width) {
     Ui bar = parent.Child("SearchBar").Size(width, 140);
     bar.Row("s", {}, TextAnchor::MiddleCenter);
     auto& field = TextField::Build(bar, "GroupSearchInput", "نام اتحاد را بنویس", {width - 160, 130});
+    // The whole square takes the tap; the picture on it changes with the input.
     Ui button = bar.Child("SearchGroupButton").Size(140, 140);
-    auto& image = button.Picture(kSearchIdleSprite);
-    image.raycastTarget = true;
+    auto& hitArea = button.Add<Image>();
+    hitArea.color = Color(1, 1, 1, 0);
+    hitArea.raycastTarget = true;
     auto& tap = button.Add<Button>();
-    tap.targetGraphic = WeakRef<Graphic>(&image);
+    tap.targetGraphic = WeakRef<Graphic>(&hitArea);
+    auto& image = button.Child("Picture").Stretch().Picture(kSearchIdleSprite);
     return {field.input, WeakRef(&tap), WeakRef(&image)};
 }
 
@@ -134,7 +137,7 @@ void Popup_SearchGroup::BuildTemplate(GameObject& root) {
     dialog.searchGroupButtonSprite = SpriteOf(kSearchSprite);
     dialog.searchGroupButtonDefaultSprite = SpriteOf(kSearchIdleSprite);
 
-    Ui listArea = content.Child("Groups").Stretch({0, 0, 180, 10});
+    Ui listArea = content.Child("Groups").Stretch({0, 0, 160, 10});
     auto& list = ListView::Build(listArea, "GroupList", {960, 1100});
     Ui(list.GetGameObject()).Stretch();
     dialog.groupItemsContent = WeakRef(&list.content->GetGameObject());

@@ -307,10 +307,13 @@ TEST_F(GroupTab, TappingARowOpensTheInspectorAndReloadsTheSuggestions) {
     driver.Frames(1);
     EXPECT_FALSE(driver.Coordinator().PopupIsUp<Popup_SmoothMessage>());
     ASSERT_TRUE(driver.Coordinator().PopupIsUp<Popup_InspectGroup>());
+    auto* inspector = driver.Find("Popup_InspectGroup(Clone)");
+    ASSERT_TRUE(inspector);
+    ASSERT_TRUE(inspector->GetComponent<Popup_InspectGroup>()->group);
+    EXPECT_EQ(inspector->GetComponent<Popup_InspectGroup>()->group->id, id);
     EXPECT_TRUE(world->RunUntil([&] { return world->Listings() == listings + 1; }));
     Settle(section);
     EXPECT_EQ(GroupTabWorld::Rows(section.groupItemsContent.Get()).size(), 4u);
-    (void)id;
 }
 
 // ---- the search dialog
