@@ -1,12 +1,14 @@
 #include "groups/GroupsTemplates.h"
 
 #include "engine/assets/AssetCatalogue.h"
+#include "groups/GroupAvatarItem.h"
 #include "groups/GroupChatMessageItemPresenter.h"
 #include "groups/GroupChatPresenter.h"
-#include "groups/GroupAvatarItem.h"
 #include "groups/GroupChatSection.h"
 #include "groups/GroupLocationItem.h"
 #include "groups/GroupMemberItemPresenter.h"
+#include "groups/GroupSearchItem.h"
+#include "groups/PlayerHasNoGroupSection.h"
 #include "groups/Popup_ChangeGroupName.h"
 #include "groups/Popup_ChooseGroupAvatar.h"
 #include "groups/Popup_ChooseGroupLocation.h"
@@ -18,6 +20,8 @@
 
 void RegisterGroupsTemplates(AssetCatalogue& catalogue) {
     catalogue.RegisterTemplate(Popup_SearchGroup::kTemplateKey, &Popup_SearchGroup::BuildTemplate);
+    catalogue.RegisterTemplate(GroupSearchItem::kTemplateKey, &GroupSearchItem::BuildTemplate);
+    catalogue.RegisterTemplate(PlayerHasNoGroupSection::kTemplateKey, &PlayerHasNoGroupSection::BuildTemplate);
     catalogue.RegisterTemplate(GroupChatPresenter::kTemplateKey, &GroupChatPresenter::BuildTemplate);
     catalogue.RegisterTemplate(GroupChatSection::kTemplateKey, &GroupChatSection::BuildTemplate);
     catalogue.RegisterTemplate(Popup_InspectGroup::kTemplateKey, &Popup_InspectGroup::BuildTemplate);

@@ -57,14 +57,15 @@ void MoveUp(const WeakRef<RectTransform>& rect, float offset) {
 }
 
 // An integer field that the server may send as a number or as decimal text; `fallback` when it
-// is missing. Anything else is an error.
+// is missing or empty. Anything else is an error.
 int32_t IntegerField(const Json& object, const char* key, const char* fallback) {
     std::string text = fallback;
     if (object.is_object() && object.contains(key)) {
         const Json& value = object.at(key);
         if (value.is_number_integer()) return value.get<int32_t>();
         if (!value.is_string()) throw std::runtime_error(std::string("\"") + key + "\" is no integer");
-        text = value.get<std::string>();
+        // An empty text is a value never written: the default.
+        if (!value.get<std::string>().empty()) text = value.get<std::string>();
     }
     int32_t parsed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
