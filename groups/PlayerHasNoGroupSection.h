@@ -1,7 +1,8 @@
 #pragma once
 // The group tab's section for a player without a group: suggested groups (largest first) added
 // one row at a time, a search by name, and the button that creates a group. A newer listing
-// replaces the rows of an older one that is still running; the older one adds nothing more.
+// replaces the rows of an older one that is still running; the older one adds nothing more. A
+// listing that fails hides the loading indicator and says so in a short line.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,9 +25,7 @@ class Sprite;
 class PlayerHasNoGroupSection final : public Component {
 public:
     static constexpr const char* kTemplateKey = "PlayerHasNoGroupSection";
-    static constexpr const char* kEmptyTermMessage = "نام اتحاد نمیتواند خالی باشد";
-    static constexpr const char* kLongTermMessage = "نام اتحاد باید تا 15 کاراکتر باشد!!";
-    static constexpr size_t kMaxTermLength = 15;  // characters (code points)
+    static constexpr const char* kLoadFailedText = "فهرست اتحادها باز نشد. کمی بعد دوباره امتحان کن.";
 
     std::shared_ptr<NakamaManager> nakamaManager;
 
@@ -39,6 +38,7 @@ public:
     std::string groupItemsTemplate = "GroupSearchItem";  // the row's catalogue key
     WeakRef<LoadingAnimation> loadingAnimationObject;
     double timeWaitForSeconds = 0.05;
+    WeakRef<GameObject> loadFailedObject;  // the short line shown when a listing fails
 
     std::function<void(GroupPageSectionTypes)> switchSections;
     std::vector<WeakRef<GroupSearchItem>> groupSearchItems;
@@ -58,8 +58,11 @@ protected:
 private:
     void OnSearchButton();
     void OnCreateGroupButton();
-    [[nodiscard]] Task<void> List(std::vector<ApiGroup> groups, uint64_t listing);
+    // Fetches with `fetch` and adds the rows one by one, unless a newer listing starts meanwhile.
+    [[nodiscard]] Task<void> List(bool suggestions, std::string searchTerm);
     void ShowLoading(bool shown);
+    void ShowFailed(bool shown);
 
     uint64_t listingCount = 0;  // the newest listing's number
+    uint64_t inputListener = 0;
 };

@@ -2,20 +2,21 @@
 // The group province picker: one item per province 1 to 31. It hands back one value each time it
 // closes, the chosen province or MAX_PLUS_ONE when closed without a choice.
 #include <functional>
+#include <string>
 
 #include "framework/core/Popup.h"
+#include "groups/GroupLocationItem.h"
 #include "groups/GroupLocationEnum.h"
 
 class GameObject;
-class RectTransform;
 
 class Popup_ChooseGroupLocation final : public Popup {
 public:
     static constexpr const char* kTemplateKey = "Popup_ChooseGroupLocation";
 
-    // Editor-set: the item template and the items' parent.
-    WeakRef<GameObject> locationItemTemplate;
-    WeakRef<RectTransform> locationItemsContent;
+    // The items' catalogue key; editor-set: their parent.
+    std::string locationItemTemplate = GroupLocationItem::kTemplateKey;
+    WeakRef<GameObject> locationItemsContent;
 
     std::function<void(GroupLocationEnum)> doneAction;
     GroupLocationEnum selectedLocation = GroupLocationEnum::MAX_PLUS_ONE;

@@ -38,6 +38,10 @@ public:
     WeakRef<Text> groupLocationText;
     WeakRef<Button> chooseLocationButton;
     WeakRef<Button> chooseLocationButtonOnLocation;
+    // The form, and the line shown in its place when the group could not be read.
+    WeakRef<GameObject> formContent;
+    WeakRef<Text> setupFailedText;
+    WeakRef<Button> saveButton;  // shown once the form is filled
 
     std::string groupName;
     int32_t groupAvatar = 0;  // a GroupAvatarEnum value
@@ -46,7 +50,8 @@ public:
     int32_t groupLocation = 0;  // a GroupLocationEnum value
     std::function<void()> onSuccededEditAction;
 
-    // Returns at once; the dialog is built once the player's group has been read again.
+    // Returns at once; the dialog is filled once the player's group has been read again. When
+    // that fails it says so and keeps its close button.
     void Setup(std::function<void()> onSuccededEditAction);
     // Starts the save without waiting; the save button calls it.
     void SaveGroupEditsButton();
@@ -66,4 +71,5 @@ protected:
 private:
     [[nodiscard]] static Task<void> Build(WeakRef<Popup_EditGroup> self);
     [[nodiscard]] static Task<void> Save(WeakRef<Popup_EditGroup> self);
+    bool filled = false;  // the form shows the group; nothing is saved before
 };

@@ -3,7 +3,7 @@
 // progression path has not unlocked groups, the no-group section (suggestions, search, create),
 // or the player's group chat. The sections are built by the first set-up and rebuilt only by a
 // forced one. Each showing plays the tab's entrance and marks the group chat's newest message
-// as seen.
+// as seen. A set-up whose read of the group fails says so in a short line.
 #include <memory>
 
 #include "engine/Component.h"
@@ -23,6 +23,7 @@ class GroupPage final : public Component {
 public:
     static constexpr const char* kTemplateKey = "GroupPage";
     static constexpr double kEntranceDelaySeconds = 0.3;
+    static constexpr const char* kLoadFailedText = "اتحاد باز نشد. کمی بعد دوباره امتحان کن.";
 
     std::shared_ptr<NakamaManager> nakamaManager;
 
@@ -35,6 +36,7 @@ public:
     WeakRef<GroupChatSection> groupChatSection;
     WeakRef<AnimationTopSection> animationTopSection;
     WeakRef<AnimationGroupPage> animationGroupPage;
+    WeakRef<GameObject> loadFailedObject;  // the short line shown when the player's group does not load
 
     bool isAlreadySetup = false;
 
