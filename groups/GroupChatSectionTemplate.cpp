@@ -53,7 +53,9 @@ void GroupChatSection::BuildTemplate(GameObject& root) {
     Ui header = ui.Child("GroupChatInformation").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-60, kHeaderHeight).Offset(0, -10);
     GroupChatInformationPresenter::Build(header.Object());
     section.groupChatInformationPresenter = WeakRef(header.Object().GetComponent<GroupChatInformationPresenter>());
-    Ui chat = ui.Child("GroupChat").Stretch({0, 0, kHeaderHeight + 24, 0});
-    GroupChatPresenter::BuildTemplate(chat.Object());
-    section.groupChatPresenter = WeakRef(chat.Object().GetComponent<GroupChatPresenter>());
+    // The chat fills its own holder, under the header.
+    Ui holder = ui.Child("GroupChatArea").Stretch({0, 0, kHeaderHeight + 24, 0});
+    GameObject& chat = holder.Child("GroupChat").Object();
+    GroupChatPresenter::BuildTemplate(chat);
+    section.groupChatPresenter = WeakRef(chat.GetComponent<GroupChatPresenter>());
 }

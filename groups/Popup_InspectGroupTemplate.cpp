@@ -20,7 +20,7 @@
 namespace {
 
 constexpr float kWidth = 920;
-constexpr float kHeaderHeight = 330;
+constexpr float kHeaderHeight = 380;
 constexpr float kShareHeight = 120;
 constexpr float kRowWidth = 880;
 constexpr float kRowHeight = 150;
@@ -88,14 +88,14 @@ void BuildActions(DialogCard& card, Popup_InspectGroup& dialog) {
     Ui actions = card.Buttons();
     const Vector2 size{270, 140};
     dialog.settingGroupButton = GameButton::Build(actions, "SettingGroupButton", ButtonKind::Secondary, "تنظیمات", size).button;
-    dialog.searchGroupButton = GameButton::Build(actions, "SearchGroupButton", ButtonKind::Secondary, "جستجوی اتحاد", size).button;
+    dialog.searchGroupButton = GameButton::Build(actions, "SearchGroupButton", ButtonKind::Secondary, "جستجو", size).button;
     dialog.joinGroupButton = GameButton::Build(actions, "JoinGroupButton", ButtonKind::Primary, "پیوستن", {420, 140}).button;
     dialog.requestJoinGroupButton =
-        GameButton::Build(actions, "RequestJoinGroupButton", ButtonKind::Primary, "درخواست عضویت", {420, 140}).button;
+        GameButton::Build(actions, "RequestJoinGroupButton", ButtonKind::Primary, "درخواست عضویت", {460, 140}).button;
     dialog.leaveGroupButton = GameButton::Build(actions, "LeaveGroupButton", ButtonKind::Danger, "ترک اتحاد", size).button;
-    Ui pending = actions.Child("PendingObject").Size(560, 110);
+    Ui pending = actions.Child("PendingObject").Size(700, 110);
     pending.Frame("row");
-    auto& note = pending.Child("PendingText").Stretch({20, 20, 0, 0}).Label("درخواست عضویتت در انتظار تأیید است", "Body",
+    auto& note = pending.Child("PendingText").Stretch({20, 20, 0, 0}).Label("درخواست عضویتت فرستاده شده است", "Body",
                                                                              TextAnchor::MiddleCenter);
     note.wrap = false;
     dialog.pendingObject = WeakRef(&pending.Object());
@@ -171,14 +171,14 @@ void GroupMemberItemPresenter::BuildTemplate(GameObject& root) {
     Ui dot = avatar.Child("OnlineStatus").Anchor(Ui::kBottomLeft).Size(36, 36).Offset(20, 20);
     row.onlineStatusImage = WeakRef(&dot.Picture("Offline_UI_Icon"));
 
-    Ui info = ui.Child("Info").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(400, 120).Offset(-276, 0);
+    Ui info = ui.Child("Info").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(330, 120).Offset(-276, 0);
     info.Column(0, {}, TextAnchor::MiddleRight);
-    row.nameText = WeakRef(&Line(info, "NameText", {400, 66}, "Heading"));
-    row.roleText = WeakRef(&Line(info, "RoleText", {400, 50}, "BodyMuted"));
+    row.nameText = WeakRef(&Line(info, "NameText", {330, 66}, "Heading"));
+    row.roleText = WeakRef(&Line(info, "RoleText", {330, 50}, "BodyMuted"));
 
-    Ui coins = ui.Child("Coins").Anchor(Ui::kLeft).Pivot({0, 0.5f}).Size(190, 80).Offset(24, 0);
+    Ui coins = ui.Child("Coins").Anchor(Ui::kLeft).Pivot({0, 0.5f}).Size(250, 80).Offset(24, 0);
     coins.Row("xs", {}, TextAnchor::MiddleLeft);
     coins.Child("CoinIcon").Size(60, 60).Picture("Coin");
-    auto& amount = Line(coins, "CoinText", {120, 70}, "Amount", TextAnchor::MiddleLeft);
+    auto& amount = Line(coins, "CoinText", {180, 70}, "Amount", TextAnchor::MiddleRight);
     row.coinText = WeakRef(&amount);
 }

@@ -20,10 +20,10 @@ namespace {
 constexpr float kWidth = 920;
 constexpr float kGap = 12;
 constexpr float kHeaderHeight = 470;
-constexpr float kGroupHeight = 140;
-constexpr float kGroupActionsHeight = 104;
-constexpr float kCosmeticsHeight = 420;
-constexpr float kStatisticsHeight = 276;
+constexpr float kGroupHeight = 150;
+constexpr float kGroupActionsHeight = 130;
+constexpr float kCosmeticsHeight = 410;
+constexpr float kStatisticsHeight = 264;
 
 // A block of the body at `top` from the body's top, centred across it.
 Ui Block(Ui body, std::string name, float top, float height) {
@@ -109,7 +109,7 @@ struct CosmeticCell {
 };
 
 CosmeticCell BuildCell(Ui cells, std::string name, std::string kind) {
-    Ui cell = cells.Child(std::move(name)).Size(284, 300);
+    Ui cell = cells.Child(std::move(name)).Size(284, 290);
     auto& face = cell.Frame("row");
     face.raycastTarget = true;
     auto& button = cell.Add<Button>();
@@ -118,7 +118,7 @@ CosmeticCell BuildCell(Ui cells, std::string name, std::string kind) {
     column.Column("xs", {}, TextAnchor::UpperCenter);
     auto& title = column.Child("Kind").Size(250, 54).Label(std::move(kind), "Caption", TextAnchor::MiddleCenter);
     title.wrap = false;
-    Ui preview = column.Child("Preview").Size(250, 140);
+    Ui preview = column.Child("Preview").Size(250, 130);
     auto& label = column.Child("Name").Size(250, 60).Label("", "Body", TextAnchor::MiddleCenter);
     label.wrap = false;
     Ui pen = cell.Child("EditPen").Anchor(Ui::kTopLeft).Pivot({0, 1}).Size(64, 64).Offset(10, -10);
@@ -152,7 +152,7 @@ void BuildCosmetics(Ui body, Popup_InspectProfile& dialog) {
     Ui lines = line.preview.Child("LineImages").Stretch();
     lines.Row(20, {}, TextAnchor::MiddleCenter);
     for (const char* colour : {"Red", "Blue", "Green", "Yellow"}) {
-        auto& image = lines.Child(std::string("LineImage") + colour).Size(30, 130)
+        auto& image = lines.Child(std::string("LineImage") + colour).Size(30, 120)
                           .Picture(std::string("Cosmetics/Line_Default_Vertical_") + colour);
         dialog.lineImageList.push_back(WeakRef(&image));
     }
@@ -162,7 +162,7 @@ void BuildCosmetics(Ui body, Popup_InspectProfile& dialog) {
     dialog.badgeEditPenObject = badge.pen;
     dialog.badgeText = badge.name;
     Ui badges = badge.preview.Child("BadgeImages").Stretch();
-    badges.Grid({64, 64}, {8, 8}, 2, TextAnchor::MiddleCenter);
+    badges.Grid({60, 60}, {8, 8}, 2, TextAnchor::MiddleCenter);
     for (const char* colour : {"Red", "Blue", "Green", "Yellow"}) {
         auto& image = badges.Child(std::string("BadgeImage") + colour).Picture(std::string("Cosmetics/Badge_Default_") + colour);
         dialog.badgeImageList.push_back(WeakRef(&image));
@@ -173,9 +173,9 @@ void BuildCosmetics(Ui body, Popup_InspectProfile& dialog) {
 WeakRef<Text> Statistic(Ui grid, std::string name, std::string caption, GameObject** cellOut = nullptr) {
     Ui cell = grid.Child(name);
     cell.Frame("row");
-    auto& label = cell.Child("Caption").Stretch({12, 12, 8, 56}).Label(std::move(caption), "BodyMuted", TextAnchor::MiddleCenter);
+    auto& label = cell.Child("Caption").Stretch({214, 16, 0, 0}).Label(std::move(caption), "BodyMuted");
     label.wrap = false;
-    auto& value = cell.Child(name + "Text").Stretch({12, 12, 50, 8}).Label("", "Amount", TextAnchor::MiddleCenter);
+    auto& value = cell.Child(name + "Text").Stretch({16, 222, 0, 0}).Label("", "Amount", TextAnchor::MiddleLeft);
     value.wrap = false;
     if (cellOut) *cellOut = &cell.Object();
     return WeakRef(&value);
@@ -184,8 +184,8 @@ WeakRef<Text> Statistic(Ui grid, std::string name, std::string caption, GameObje
 void BuildStatistics(Ui body, Popup_InspectProfile& dialog) {
     Ui block = body.Child("Statistics").Size(kWidth, kStatisticsHeight);
     block.Frame("panel");
-    Ui grid = block.Child("Grid").Stretch({16, 16, 16, 16});
-    grid.Grid({284, 116}, {12, 12}, 3, TextAnchor::MiddleCenter);
+    Ui grid = block.Child("Grid").Stretch({16, 16, 8, 8});
+    grid.Grid({436, 76}, {16, 8}, 2, TextAnchor::MiddleCenter);
     GameObject* cosmetics = nullptr;
     GameObject* special = nullptr;
     dialog.totalGamesPlayedText = Statistic(grid, "TotalGamesPlayed", "بازی‌ها");
@@ -205,11 +205,12 @@ void BuildGroup(Ui body, Popup_InspectProfile& dialog) {
     Ui group = Block(body, "GroupInformation", kHeaderHeight + kGap, kGroupHeight);
     dialog.groupInformationRect = WeakRef(&group.Rect());
     group.Frame("panel");
-    Ui avatar = group.Child("GroupAvatar").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(112, 112).Offset(-20, 0);
-    dialog.groupAvatarImage = WeakRef(&avatar.Picture("Group_Avatar_Apple"));
-    Ui info = group.Child("GroupInfo").Stretch({300, 150, 12, 12});
+    Ui avatar = group.Child("GroupAvatar").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(120, 120).Offset(-20, 0);
+    // Until a group is read: the alliance mark and the words for no alliance.
+    dialog.groupAvatarImage = WeakRef(&avatar.Picture("UI/TabIcon_Group"));
+    Ui info = group.Child("GroupInfo").Stretch({300, 156, 10, 10});
     info.Column("xs", {}, TextAnchor::MiddleRight);
-    auto& name = info.Child("GroupNameText").Size(470, 64).Label("", "Heading");
+    auto& name = info.Child("GroupNameText").Size(470, 64).Label("عضو هیچ اتحادی نیست!", "Heading");
     name.wrap = false;
     dialog.groupNameText = WeakRef(&name);
     auto& role = info.Child("GroupRoleText").Size(470, 48).Label("", "BodyMuted");
@@ -225,13 +226,13 @@ void BuildGroup(Ui body, Popup_InspectProfile& dialog) {
     Ui actions = Block(body, "GroupActions", kHeaderHeight + kGroupHeight + 2 * kGap, kGroupActionsHeight);
     actions.Row("s", {}, TextAnchor::MiddleCenter);
     dialog.groupActionsObject = WeakRef(&actions.Object());
-    const Vector2 size{284, 84};
+    const Vector2 size{280, 124};
     dialog.promoteActionButton =
-        GameButton::Build(actions, "PromoteActionButton", ButtonKind::Success, "ارتقا به معاون", size).button;
+        GameButton::Build(actions, "PromoteActionButton", ButtonKind::Success, "ارتقا", size).button;
     dialog.demoteActionButton =
-        GameButton::Build(actions, "DemoteActionButton", ButtonKind::Secondary, "برکناری معاون", size).button;
+        GameButton::Build(actions, "DemoteActionButton", ButtonKind::Secondary, "عزل", size).button;
     dialog.kickActionButton =
-        GameButton::Build(actions, "KickActionButton", ButtonKind::Danger, "اخراج از اتحاد", size).button;
+        GameButton::Build(actions, "KickActionButton", ButtonKind::Danger, "اخراج", size).button;
     dialog.groupInformationOffset = -kGroupActionsHeight / 4;
     dialog.cosmeticAndStatsOffset = kGroupActionsHeight + kGap - kGroupActionsHeight / 4;
 }
