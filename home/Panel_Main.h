@@ -30,6 +30,7 @@
 class AnimationFriendPage;
 class AnimationTopSection;
 class GameObject;
+class GroupPage;
 class ReferralButton;
 class TabManager;
 struct ChannelMessage;
@@ -96,6 +97,8 @@ public:
     void OnEscapeButton() override;
     [[nodiscard]] bool ArenaSectionOpen() const;
     [[nodiscard]] int CurrentTab() const;
+    // The group tab's page component; none without the page.
+    [[nodiscard]] GroupPage* GroupTabPage() const;
 
     // ---- red dots, events and opening dialogs
     // One mutual friend, in the friend dictionary's order, with its stored direct-chat record.

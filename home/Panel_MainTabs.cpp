@@ -3,7 +3,9 @@
 #include "engine/Tween.h"
 #include "economy/InventoryPage.h"
 #include "home/AnimationFriendPage.h"
+#include "home/AnimationGroupPage.h"
 #include "home/AnimationTopSection.h"
+#include "home/GroupPage.h"
 #include "framework/core/ClientCoordinator.h"
 #include "framework/audio/DialogSound.h"
 #include "framework/widgets/PageLeaveAnimation.h"
@@ -18,6 +20,11 @@ void Show(const WeakRef<GameObject>& node, bool shown) {
 }
 
 }  // namespace
+
+GroupPage* Panel_Main::GroupTabPage() const {
+    auto* page = groupPage.Get();
+    return page ? page->GetComponent<GroupPage>() : nullptr;
+}
 
 int Panel_Main::CurrentTab() const {
     auto* bar = tabManager.Get();
@@ -68,8 +75,8 @@ void Panel_Main::OpenGroupPageButtonClick_WithoutBack() {
     Show(tabButtonsGO, true);
     Show(selectGameGO, true);
     Show(arenaSectionGO, false);
-    // The group page sets itself up again (forced) when it comes with the groups.
     if (auto* bar = tabManager.Get()) bar->SwitchTabs(kGroupTab);
+    if (auto* page = GroupTabPage()) page->Setup(true);
 }
 
 void Panel_Main::LandOn(MainScreenTab tab) {
@@ -107,8 +114,10 @@ void Panel_Main::BackButton() {
     PlayDialogSound("BUTTON");
     OnEscapeButton();
     if (auto* animation = animationTopSection.Get()) animation->TopSectionPanelMain();
-    // The group page's leave tween comes with that page.
     if (auto* animation = animationFriendPage.Get()) animation->GoAnimation();
+    if (auto* page = GroupTabPage(); auto* animation = page ? page->animationGroupPage.Get() : nullptr) {
+        animation->GoAnimation();
+    }
     for (const auto* node : {&arenaSectionGO, &inventoryPage, &shopPage}) {
         if (auto* section = node->Get()) {
             for (auto* animation : section->GetComponentsInChildren<PageLeaveAnimation>(true)) animation->GoAnimation();

@@ -11,6 +11,7 @@
 #include "home/AnimationFriendPage.h"
 #include "home/AnimationTopSection.h"
 #include "home/FriendsPage.h"
+#include "home/GroupPage.h"
 #include "social/FriendSection.h"
 #include "framework/widgets/LoadingAnimation.h"
 #include "home/HomePage.h"
@@ -93,19 +94,6 @@ void GameCard(Ui parent, std::string name, float bottom, ButtonKind kind, const 
     home.gameIconButtonsGameObjectList.push_back(WeakRef(&icon.Object()));
     button = WeakRef(&MakeButton(card, faceImage));
     (void)name;
-}
-
-GameObject& PlaceholderPage(Ui pages, std::string name, const std::string& iconKey, std::string title) {
-    Ui page = pages.Child(std::move(name)).Stretch();
-    Ui card = page.Child("Card").Anchor(Ui::kCenter).Size(900, 760).Offset(0, 60);
-    card.Frame("card");
-    Ui column = card.Child("Column").Stretch({50, 50, 70, 70}).Column("l", {}, TextAnchor::MiddleCenter);
-    column.Child("Icon").Size(220, 220).Picture(iconKey);
-    column.Child("Title").Size(800, 110).Label(std::move(title), "Title", TextAnchor::MiddleCenter);
-    auto& note = column.Child("Note").Size(800, 160).Label("این بخش به‌زودی باز می‌شود.", "BodyMuted",
-                                                          TextAnchor::MiddleCenter);
-    note.wrap = true;
-    return page.Object();
 }
 
 // The friends tab: the friend list, made from the catalogue, in the card that slides in.
@@ -210,7 +198,8 @@ void Panel_Main::BuildTemplate(GameObject& root) {
     }
 
     // The four other pages: the friends page's section slides in when it is shown.
-    auto& groupPage = PlaceholderPage(pages, "GroupPage", "Group_Avatar_ChampionCup", "اتحاد");
+    auto& groupPage = pages.Child("GroupPage").Stretch().Object();
+    GroupPage::BuildTemplate(groupPage);
     auto& friendsPage = FriendsTabPage(pages);
     // The inventory tab is the economy's, made from the catalogue under its key.
     auto& inventoryPage = pages.Child("InventoryPage").Stretch().Object();
@@ -351,4 +340,5 @@ void Panel_Main::BuildTemplate(GameObject& root) {
     topAnimation.tabBarAwayPoint = WeakRef(&barAway.Rect());
     screen.animationTopSection = WeakRef(&topAnimation);
     friendsPage.GetComponent<FriendsPage>()->animationTopSection = WeakRef(&topAnimation);
+    groupPage.GetComponent<GroupPage>()->animationTopSection = WeakRef(&topAnimation);
 }

@@ -54,6 +54,8 @@ struct DeploymentSettings {
     // The game's install link in the referral invitation (the attribution service's tracked
     // download link of the deployment).
     std::string referralInstallLinkUrl = "https://pemtar.example/install";
+    // The game's install link in the group invitation shared from the group inspector.
+    std::string groupInvitationInstallLinkUrl = "https://pemtar.example/install";
     std::string supportUrl = "mailto:support@pemtar.example?subject=&body={0}";
     // The hosts the tournament's banner picture may be downloaded from (over https only).
     std::vector<std::string> tournamentBannerHosts = {"pemtar.example", "cdn.pemtar.example"};

@@ -157,7 +157,16 @@ void Popup_InspectProfile::OnCreated() {
                        {"changeAccountButton", changeAccountButton.Get() != nullptr},
                        {"enterEmailButton", enterEmailButton.Get() != nullptr},
                        {"emailLinkRewardText", emailLinkRewardText.Get() != nullptr},
-                       {"groupContentObject", groupContentObject.Get() != nullptr},
+                       {"groupInformationRect", groupInformationRect.Get() != nullptr},
+                       {"groupAvatarImage", groupAvatarImage.Get() != nullptr},
+                       {"groupNameText", groupNameText.Get() != nullptr},
+                       {"groupRoleText", groupRoleText.Get() != nullptr},
+                       {"groupActionBackgroundObject", groupActionBackgroundObject.Get() != nullptr},
+                       {"groupActionsObject", groupActionsObject.Get() != nullptr},
+                       {"promoteActionButton", promoteActionButton.Get() != nullptr},
+                       {"demoteActionButton", demoteActionButton.Get() != nullptr},
+                       {"kickActionButton", kickActionButton.Get() != nullptr},
+                       {"cosmeticAndStatsRect", cosmeticAndStatsRect.Get() != nullptr},
                        {"loadFailedText", loadFailedText.Get() != nullptr},
                        {"loadingObjects", !loadingObjects.empty()}});
 #endif
@@ -273,12 +282,6 @@ Task<void> Popup_InspectProfile::SetupUiOthers() {
     if (!self) co_return;
     BindOthers();
     ShowStatistics(*profile);
-}
-
-// The group block belongs to the group screens; until they fill it in, it stays hidden.
-Task<void> Popup_InspectProfile::SetupGroup() {
-    SetActive(groupContentObject, false);
-    co_return;
 }
 
 Task<void> Popup_InspectProfile::ShowHeaderCosmetics(std::shared_ptr<const NakamaUserData> profile) {

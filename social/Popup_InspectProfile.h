@@ -26,6 +26,7 @@ class FriendStatusPresenter;
 class Image;
 class NakamaManager;
 class ProgressBar;
+class RectTransform;
 class Text;
 
 class Popup_InspectProfile final : public InspectProfileDialog {
@@ -83,8 +84,15 @@ public:
     WeakRef<GameObject> accountContentObject;
     WeakRef<Button> changeAccountButton, enterEmailButton;
     WeakRef<Text> emailLinkRewardText;
-    // The player's group: filled by the group screens, hidden until they are there.
-    WeakRef<GameObject> groupContentObject;
+    // The shown player's group: picture, name, role, and the actions a higher rank of the same
+    // group has over the player (promote, demote, kick).
+    WeakRef<RectTransform> groupInformationRect;
+    WeakRef<Image> groupAvatarImage;
+    WeakRef<Text> groupNameText, groupRoleText;
+    WeakRef<GameObject> groupActionBackgroundObject, groupActionsObject;
+    WeakRef<Button> promoteActionButton, demoteActionButton, kickActionButton;
+    float groupInformationOffset = 0, cosmeticAndStatsOffset = 0;
+    WeakRef<RectTransform> cosmeticAndStatsRect;
     WeakRef<Text> loadFailedText;
 
     // Returns at once; the set-up runs on the main loop.
@@ -108,6 +116,11 @@ public:
     void OnReportButton();  // the report button: the report dialog about the shown player
     void OnReport();        // the report dialog without a player
     void onSelfNakamaUserDataUpdated();
+    // The group block's actions on the shown player; each closes the dialog after the server's
+    // answer.
+    void OnPromoteAction();
+    void OnDemoteAction();
+    void OnKickAction();
 
     // "0" without matches; otherwise the percent sign, a blank and the rate with two decimals.
     [[nodiscard]] static std::string WinRatePercentage(int32_t totalPlayed, int32_t totalWon);

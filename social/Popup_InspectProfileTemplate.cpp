@@ -18,6 +18,17 @@
 namespace {
 
 constexpr float kWidth = 920;
+constexpr float kGap = 12;
+constexpr float kHeaderHeight = 470;
+constexpr float kGroupHeight = 150;
+constexpr float kGroupActionsHeight = 130;
+constexpr float kCosmeticsHeight = 410;
+constexpr float kStatisticsHeight = 264;
+
+// A block of the body at `top` from the body's top, centred across it.
+Ui Block(Ui body, std::string name, float top, float height) {
+    return body.Child(std::move(name)).Anchor(Ui::kTop).Pivot({0.5f, 1}).Size(kWidth, height).Offset(0, -top);
+}
 
 // A picture that is also a button: the cosmetic shows in the button's own image, untinted.
 WeakRef<Button> PictureButton(Ui ui, const std::string& spriteKey) {
@@ -98,7 +109,7 @@ struct CosmeticCell {
 };
 
 CosmeticCell BuildCell(Ui cells, std::string name, std::string kind) {
-    Ui cell = cells.Child(std::move(name)).Size(284, 360);
+    Ui cell = cells.Child(std::move(name)).Size(284, 290);
     auto& face = cell.Frame("row");
     face.raycastTarget = true;
     auto& button = cell.Add<Button>();
@@ -107,7 +118,7 @@ CosmeticCell BuildCell(Ui cells, std::string name, std::string kind) {
     column.Column("xs", {}, TextAnchor::UpperCenter);
     auto& title = column.Child("Kind").Size(250, 54).Label(std::move(kind), "Caption", TextAnchor::MiddleCenter);
     title.wrap = false;
-    Ui preview = column.Child("Preview").Size(250, 190);
+    Ui preview = column.Child("Preview").Size(250, 130);
     auto& label = column.Child("Name").Size(250, 60).Label("", "Body", TextAnchor::MiddleCenter);
     label.wrap = false;
     Ui pen = cell.Child("EditPen").Anchor(Ui::kTopLeft).Pivot({0, 1}).Size(64, 64).Offset(10, -10);
@@ -117,9 +128,9 @@ CosmeticCell BuildCell(Ui cells, std::string name, std::string kind) {
 }
 
 void BuildCosmetics(Ui body, Popup_InspectProfile& dialog) {
-    Ui block = body.Child("Cosmetics").Size(kWidth, 480);
+    Ui block = body.Child("Cosmetics").Size(kWidth, kCosmeticsHeight);
     block.Frame("panel");
-    Ui top = block.Child("Top").Stretch({24, 24, 4, 372});
+    Ui top = block.Child("Top").Stretch({24, 24, 4, kCosmeticsHeight - 108});
     auto& heading = top.Child("Heading").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(400, 80).Label("ظاهر بازی", "Heading");
     heading.wrap = false;
     auto& edit = GameButton::Build(top, "EditCosmeticButton", ButtonKind::Secondary, "ویرایش ظاهر", {340, 96});
@@ -141,7 +152,7 @@ void BuildCosmetics(Ui body, Popup_InspectProfile& dialog) {
     Ui lines = line.preview.Child("LineImages").Stretch();
     lines.Row(20, {}, TextAnchor::MiddleCenter);
     for (const char* colour : {"Red", "Blue", "Green", "Yellow"}) {
-        auto& image = lines.Child(std::string("LineImage") + colour).Size(34, 170)
+        auto& image = lines.Child(std::string("LineImage") + colour).Size(30, 120)
                           .Picture(std::string("Cosmetics/Line_Default_Vertical_") + colour);
         dialog.lineImageList.push_back(WeakRef(&image));
     }
@@ -150,8 +161,8 @@ void BuildCosmetics(Ui body, Popup_InspectProfile& dialog) {
     dialog.badgeEditButton = badge.button;
     dialog.badgeEditPenObject = badge.pen;
     dialog.badgeText = badge.name;
-    Ui badges = badge.preview.Child("BadgeImages").Stretch({25, 25, 0, 0});
-    badges.Grid({90, 90}, {10, 10}, 2, TextAnchor::MiddleCenter);
+    Ui badges = badge.preview.Child("BadgeImages").Stretch();
+    badges.Grid({60, 60}, {8, 8}, 2, TextAnchor::MiddleCenter);
     for (const char* colour : {"Red", "Blue", "Green", "Yellow"}) {
         auto& image = badges.Child(std::string("BadgeImage") + colour).Picture(std::string("Cosmetics/Badge_Default_") + colour);
         dialog.badgeImageList.push_back(WeakRef(&image));
@@ -171,10 +182,10 @@ WeakRef<Text> Statistic(Ui grid, std::string name, std::string caption, GameObje
 }
 
 void BuildStatistics(Ui body, Popup_InspectProfile& dialog) {
-    Ui block = body.Child("Statistics").Size(kWidth, 420);
+    Ui block = body.Child("Statistics").Size(kWidth, kStatisticsHeight);
     block.Frame("panel");
-    Ui grid = block.Child("Grid").Stretch({20, 20, 20, 20});
-    grid.Grid({430, 116}, {20, 16}, 2, TextAnchor::MiddleCenter);
+    Ui grid = block.Child("Grid").Stretch({16, 16, 8, 8});
+    grid.Grid({436, 76}, {16, 8}, 2, TextAnchor::MiddleCenter);
     GameObject* cosmetics = nullptr;
     GameObject* special = nullptr;
     dialog.totalGamesPlayedText = Statistic(grid, "TotalGamesPlayed", "بازی‌ها");
@@ -185,6 +196,45 @@ void BuildStatistics(Ui body, Popup_InspectProfile& dialog) {
     dialog.storyCountText = Statistic(grid, "StoryCount", "داستان‌ها");
     dialog.cosmeticCountObject = WeakRef(cosmetics);
     dialog.specialCosmeticCountObject = WeakRef(special);
+}
+
+// The shown player's group under the header: picture, name and role on a card, and under it the
+// row of actions a higher rank has over the player. Without the row the card moves down a little
+// and the cosmetics up, closing the row's space.
+void BuildGroup(Ui body, Popup_InspectProfile& dialog) {
+    Ui group = Block(body, "GroupInformation", kHeaderHeight + kGap, kGroupHeight);
+    dialog.groupInformationRect = WeakRef(&group.Rect());
+    group.Frame("panel");
+    Ui avatar = group.Child("GroupAvatar").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(120, 120).Offset(-20, 0);
+    // Until a group is read: the alliance mark and the words for no alliance.
+    dialog.groupAvatarImage = WeakRef(&avatar.Picture("UI/TabIcon_Group"));
+    Ui info = group.Child("GroupInfo").Stretch({300, 156, 10, 10});
+    info.Column("xs", {}, TextAnchor::MiddleRight);
+    auto& name = info.Child("GroupNameText").Size(470, 64).Label("عضو هیچ اتحادی نیست!", "Heading");
+    name.wrap = false;
+    dialog.groupNameText = WeakRef(&name);
+    auto& role = info.Child("GroupRoleText").Size(470, 48).Label("", "BodyMuted");
+    role.wrap = false;
+    dialog.groupRoleText = WeakRef(&role);
+    auto& caption = group.Child("Caption").Anchor(Ui::kLeft).Pivot({0, 0.5f}).Size(260, 60).Offset(24, 0)
+                        .Label("اتحاد", "Caption", TextAnchor::MiddleLeft);
+    caption.wrap = false;
+
+    Ui background = Block(body, "GroupActionBackground", kHeaderHeight + kGroupHeight + 2 * kGap, kGroupActionsHeight);
+    background.Frame("row");
+    dialog.groupActionBackgroundObject = WeakRef(&background.Object());
+    Ui actions = Block(body, "GroupActions", kHeaderHeight + kGroupHeight + 2 * kGap, kGroupActionsHeight);
+    actions.Row("s", {}, TextAnchor::MiddleCenter);
+    dialog.groupActionsObject = WeakRef(&actions.Object());
+    const Vector2 size{280, 124};
+    dialog.promoteActionButton =
+        GameButton::Build(actions, "PromoteActionButton", ButtonKind::Success, "ارتقا", size).button;
+    dialog.demoteActionButton =
+        GameButton::Build(actions, "DemoteActionButton", ButtonKind::Secondary, "عزل", size).button;
+    dialog.kickActionButton =
+        GameButton::Build(actions, "KickActionButton", ButtonKind::Danger, "اخراج", size).button;
+    dialog.groupInformationOffset = -kGroupActionsHeight / 4;
+    dialog.cosmeticAndStatsOffset = kGroupActionsHeight + kGap - kGroupActionsHeight / 4;
 }
 
 void BuildActions(DialogCard& card, Popup_InspectProfile& dialog) {
@@ -224,14 +274,17 @@ void Popup_InspectProfile::BuildTemplate(GameObject& root) {
     Ui content = card.Content();
 
     Ui body = content.Child("Body").Stretch();
-    body.Column("m", {}, TextAnchor::UpperCenter);
     dialog.loadingObjects.push_back(WeakRef(&body.Object()));
-    BuildHeader(body, dialog);
-    BuildCosmetics(body, dialog);
-    BuildStatistics(body, dialog);
-    Ui group = body.Child("GroupContent").Size(kWidth, 200);
-    group.Object().SetActive(false);
-    dialog.groupContentObject = WeakRef(&group.Object());
+    Ui header = Block(body, "HeaderBlock", 0, kHeaderHeight);
+    header.Column(0, {}, TextAnchor::UpperCenter);
+    BuildHeader(header, dialog);
+    BuildGroup(body, dialog);
+    constexpr float cosmeticsTop = kHeaderHeight + kGroupHeight + kGroupActionsHeight + 3 * kGap;
+    Ui rest = Block(body, "CosmeticAndStats", cosmeticsTop, kCosmeticsHeight + kGap + kStatisticsHeight);
+    rest.Column(kGap, {}, TextAnchor::UpperCenter);
+    dialog.cosmeticAndStatsRect = WeakRef(&rest.Rect());
+    BuildCosmetics(rest, dialog);
+    BuildStatistics(rest, dialog);
     BuildActions(card, dialog);
 
     auto& failed = content.Child("LoadFailedText").Stretch({60, 60, 300, 300}).Label("", "Body", TextAnchor::MiddleCenter);

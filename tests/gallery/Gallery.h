@@ -26,6 +26,13 @@ void RunGalleryCase(const std::string& name, const std::function<void(SceneDrive
 // Keeps what a case's body made (a test world with its server) until the case's picture has been
 // taken; it goes before the case's driver does.
 void KeepForTheCase(std::shared_ptr<void> object);
+// A test world made on the case's driver and kept for the case.
+template <typename World, typename... Args>
+World& KeptWorld(SceneDriver& driver, Args... args) {
+    auto world = std::make_shared<World>(driver, args...);
+    KeepForTheCase(world);
+    return *world;
+}
 
 #define PEMTAR_GALLERY_CASE(name)                                                 \
     static void PemtarGalleryCase_##name(SceneDriver& driver);                    \

@@ -10,11 +10,7 @@
 
 namespace {
 
-GroupChatWorld& FreshWorld(SceneDriver& driver, int32_t myState = 0) {
-    auto world = std::make_shared<GroupChatWorld>(driver, myState);
-    KeepForTheCase(world);
-    return *world;
-}
+GroupChatWorld& FreshWorld(SceneDriver& driver, int32_t myState = 0) { return KeptWorld<GroupChatWorld>(driver, myState); }
 
 // The tab's place: a navy page with the group's name above the chat.
 GroupChatPresenter& Open(GroupChatWorld& world) {

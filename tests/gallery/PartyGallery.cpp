@@ -2,7 +2,6 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "framework/ui/Ui.h"
 #include "party/ArenaSectionController.h"
-#include "party/GroupSearchDialog.h"
 #include "party/HorizontalPageScroller.h"
 #include "party/Popup_ArenaTutorial.h"
 #include "party/Popup_KickPartyPlayer.h"
@@ -68,13 +67,6 @@ PEMTAR_GALLERY_CASE(Popup_PartyInvitation_Group) {
     group.avatarUrl = "14";
     InvitingLeader(driver).group = group;
     OpenInvitation(driver);
-}
-
-// The group search dialog's place, opened from the invitation dialog by a player without a group.
-PEMTAR_GALLERY_CASE(Popup_SearchGroup) {
-    driver.RegisterAssetServices();
-    driver.OpenScreen<Panel_Authenticate>();
-    driver.OpenDialog<GroupSearchDialog>().Setup();
 }
 
 // The main screen's arena section: the team arena open, the two free-for-all arenas locked.

@@ -51,7 +51,9 @@ json ReadFixture(const std::filesystem::path& path) {
 // What a new player starts with, besides the catalogue's free cosmetics.
 constexpr int32_t kStartingCoins = 2500;
 constexpr int32_t kStartingGems = 40;
-constexpr const char* kStartingMetadata = R"({"level": 1, "xp": 0, "is_voice_chat_enabled": true})";
+std::string StartingMetadata(int32_t level) {
+    return json{{"level", level}, {"xp", 0}, {"is_voice_chat_enabled", true}}.dump();
+}
 
 }  // namespace
 
@@ -84,13 +86,15 @@ LocalGameServer::LocalGameServer(const LocalGameServerOptions& options) {
         defaults[method + " " + pattern] = std::move(h);
     });
     for (const char* route : {"/v2/account/authenticate/device", "/v2/account/authenticate/email"}) {
-        server->OnHttp("POST", route, [s, e, login = defaults.at(std::string("POST ") + route)](const TestHttpRequest& r) {
+        auto login = defaults.at(std::string("POST ") + route);
+        server->OnHttp("POST", route, [s, e, level = options.startingLevel, login](const TestHttpRequest& r) {
             TestHttpReply reply = login(r);
             auto body = json::parse(reply.body, nullptr, false);
             if (reply.status == 200 && body.is_object() && body.value("created", false)) {
                 if (auto who = s->CheckToken(body.value("token", ""))) {
-                    s->World().EditAccount(who->userId,
-                                           [](TestAccount& account) { account.metadata = kStartingMetadata; });
+                    s->World().EditAccount(who->userId, [level](TestAccount& account) {
+                        account.metadata = StartingMetadata(level);
+                    });
                     e->SetUpPlayer(who->userId, kStartingCoins, kStartingGems);
                 }
             }

@@ -40,6 +40,8 @@ struct LocalGameServerOptions {
     // The matches tick on the server's own clock; without it they stand still until
     // Matches().SetTime moves them (tests, on their loop's virtual time).
     bool realTime = true;
+    // The level a new account starts at, to play what unlocks later.
+    int32_t startingLevel = 1;
 };
 
 class LocalGameServer {

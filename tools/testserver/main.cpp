@@ -21,10 +21,11 @@ std::atomic<bool> stopping{false};
 void OnSignal(int) { stopping = true; }
 
 int Usage(std::ostream& out, int status) {
-    out << "usage: pemtar-testserver [--port N] [--fixtures DIR] [--seed N]\n"
+    out << "usage: pemtar-testserver [--port N] [--fixtures DIR] [--seed N] [--level N]\n"
            "  --port N        listen on 127.0.0.1:N (default 7350)\n"
            "  --fixtures DIR  the procedure replies and documents (default: the source tree's)\n"
-           "  --seed N        seed the order of replies and the events they cause\n";
+           "  --seed N        seed the order of replies and the events they cause\n"
+           "  --level N       new accounts start at level N (default 1)\n";
     return status;
 }
 
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
             options.port = static_cast<uint16_t>(port);
         } else if (arg == "--fixtures" && hasValue) {
             options.fixtures = argv[++i];
+        } else if (arg == "--level" && hasValue) {
+            const int level = std::atoi(argv[++i]);
+            if (level < 1 || level > 1000) return Usage(std::cerr, 2);
+            options.startingLevel = level;
         } else if (arg == "--seed" && hasValue) {
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else {
