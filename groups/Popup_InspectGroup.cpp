@@ -350,6 +350,7 @@ Task<void> Popup_InspectGroup::Join(WeakRef<Popup_InspectGroup> self, ApiGroup t
     SetInteractable(button, false);
     PlayDialogSound("BUTTON");
     if (target.edgeCount >= target.maxCount) {
+        GlobalLogger::Log("Popup_InspectGroup: " + target.id + " is full, nothing sent");
         ShowSmoothMessage(kGroupFullText);
         SetInteractable(button, true);
         co_return;

@@ -208,15 +208,15 @@ void BuildGroup(Ui body, Popup_InspectProfile& dialog) {
     Ui avatar = group.Child("GroupAvatar").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(120, 120).Offset(-20, 0);
     // Until a group is read: the alliance mark and the words for no alliance.
     dialog.groupAvatarImage = WeakRef(&avatar.Picture("UI/TabIcon_Group"));
-    Ui info = group.Child("GroupInfo").Stretch({300, 156, 10, 10});
+    Ui info = group.Child("GroupInfo").Stretch({196, 156, 10, 10});
     info.Column("xs", {}, TextAnchor::MiddleRight);
-    auto& name = info.Child("GroupNameText").Size(470, 64).Label("عضو هیچ اتحادی نیست!", "Heading");
+    auto& name = info.Child("GroupNameText").Size(560, 64).Label("عضو هیچ اتحادی نیست!", "Heading");
     name.wrap = false;
     dialog.groupNameText = WeakRef(&name);
-    auto& role = info.Child("GroupRoleText").Size(470, 48).Label("", "BodyMuted");
+    auto& role = info.Child("GroupRoleText").Size(560, 48).Label("", "BodyMuted");
     role.wrap = false;
     dialog.groupRoleText = WeakRef(&role);
-    auto& caption = group.Child("Caption").Anchor(Ui::kLeft).Pivot({0, 0.5f}).Size(260, 60).Offset(24, 0)
+    auto& caption = group.Child("Caption").Anchor(Ui::kLeft).Pivot({0, 0.5f}).Size(160, 60).Offset(24, 0)
                         .Label("اتحاد", "Caption", TextAnchor::MiddleLeft);
     caption.wrap = false;
 

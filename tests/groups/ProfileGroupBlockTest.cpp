@@ -219,3 +219,36 @@ TEST_F(ProfileGroupBlock, KickingALevel12PlayerSendsItsLevelInTheEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileGroupBlock, AnUnreadableGroupPictureSaysTheProfileFailedAndLeavesTheCloseButton) {
+    Fresh();
+    world->server.OnRpc("group_user_has_group", [](const TestRpcCall&) {
+        const std::string group = R"({"group":{"id":"g","name":"x","avatar_url":"picture"},"state":{"value":2}})";
+        return TestRpcReply::Ok(nlohmann::json{{"status", true}, {"message", group}}.dump());
+    });
+    auto opened = Open(world->member);
+    ASSERT_TRUE(opened.dialog);
+    EXPECT_TRUE(opened.dialog->loadFailedText->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(driver->Tap("CloseButton"));
+    driver->Frames(2);
+    EXPECT_FALSE(opened.dialog);
+}
+
+TEST_F(ProfileGroupBlock, ARefusedPromotionLeavesTheDialogOpenWithoutAMessage) {
+    Fresh();
+    world->server.OnHttp("POST", "/v2/group/{group_id}/promote", [](const TestHttpRequest&) {
+        return TestHttpReply::Error(13, "down");
+    });
+    auto opened = Open(world->member);
+    ASSERT_TRUE(opened.dialog);
+    opened.dialog->promoteActionButton->onClick.Invoke();
+    EXPECT_TRUE(world->RunUntil([&] { return Logged("OnPromoteAction failed"); }));
+    driver->Step(1);
+    EXPECT_TRUE(opened.dialog);
+    EXPECT_TRUE(Note().empty());
+    EXPECT_EQ(StateOf(world->member), 2);
+}
+
+}  // namespace
