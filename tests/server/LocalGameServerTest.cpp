@@ -69,6 +69,22 @@ TEST_F(ServerTest, TheLocalGameServerAnswersEveryProcedure) {
     EXPECT_EQ(Await(nakama->GetSelfNakamaUserData())->DisplayName, "مهمان");
 }
 
+// A server started at a level makes new accounts at it, so what unlocks later can be played.
+TEST_F(ServerTest, TheLocalGameServersNewAccountsStartAtItsLevel) {
+    LocalGameServerOptions options;
+    options.port = 0;
+    options.fixtures = Fixtures();
+    options.startingLevel = 6;
+    LocalGameServer local(options);
+    auto data = Connection();
+    data.Port = local.Server().Port();
+    data.ServerKey = local.Server().GetOptions().serverKey;
+    nakama->SetConnection(data);
+    ASSERT_EQ(Connect(), ConnectCompleteStatus::OK);
+    EXPECT_EQ(nakama->selfNakamaUserData->Level, 6);
+    EXPECT_EQ(nakama->Wallet->Coins, 2500);
+}
+
 // The tournament runs on the local server's real clock: a player joins with quests, reads the
 // chests and the board of the fixture players, and is refused a chest not reached.
 TEST_F(ServerTest, TheLocalGameServerRunsTheCashRewardTournament) {
