@@ -111,7 +111,9 @@ Task<std::vector<ApiGroup>> NakamaManager::SearchForGroups(std::string searchTer
     NakamaGroupFilter filter;
     filter.name = "%" + searchTerm + "%";
     filter.limit = kSearchLimit;
-    co_return co_await ListGroups(RequireLogin(*this, "SearchForGroups"), std::move(filter));
+    auto living = RequireLiveLogin(*this, "SearchForGroups");
+    const NakamaLogin login = co_await std::move(living);
+    co_return co_await ListGroups(login, std::move(filter));
 }
 
 Task<std::vector<ApiGroup>> NakamaManager::GetRandomGroups() {
@@ -119,7 +121,9 @@ Task<std::vector<ApiGroup>> NakamaManager::GetRandomGroups() {
     NakamaGroupFilter filter;
     filter.limit = kSuggestionLimit;
     filter.members = DefaultGroupSize - 1;
-    auto listing = ListGroups(RequireLogin(*this, "GetRandomGroups"), std::move(filter));
+    auto living = RequireLiveLogin(*this, "GetRandomGroups");
+    const NakamaLogin login = co_await std::move(living);
+    auto listing = ListGroups(login, std::move(filter));
     std::vector<ApiGroup> groups = co_await std::move(listing);
     // Ascending and stable, then reversed whole: largest first, and equal counts come in the
     // reverse of the server's order.
@@ -130,17 +134,24 @@ Task<std::vector<ApiGroup>> NakamaManager::GetRandomGroups() {
 }
 
 Task<std::vector<GroupUser>> NakamaManager::GetGroupMembersList(std::string groupId, GroupMemberStatus status) {
-    co_return co_await ListMembers(RequireLogin(*this, "GetGroupMembersList"), std::move(groupId), status);
+    auto living = RequireLiveLogin(*this, "GetGroupMembersList");
+    const NakamaLogin login = co_await std::move(living);
+    co_return co_await ListMembers(login, std::move(groupId), status);
 }
 
 Task<std::vector<GroupUser>> NakamaManager::GetGroupMembersList(ApiGroup listed, GroupMemberStatus status) {
-    co_return co_await ListMembers(RequireLogin(*this, "GetGroupMembersList"), std::move(listed.id), status);
+    auto living = RequireLiveLogin(*this, "GetGroupMembersList");
+    const NakamaLogin login = co_await std::move(living);
+    co_return co_await ListMembers(login, std::move(listed.id), status);
 }
 
 Task<GroupMemberStatus> NakamaManager::GetSelfGroupMemberStatus() {
     if (!group) co_return GroupMemberStatus::None;
     const std::string self = NakamaUserId;
-    auto listing = ListMembers(RequireLogin(*this, "GetSelfGroupMemberStatus"), group->id, GroupMemberStatus::None);
+    const std::string groupId = group->id;
+    auto living = RequireLiveLogin(*this, "GetSelfGroupMemberStatus");
+    const NakamaLogin login = co_await std::move(living);
+    auto listing = ListMembers(login, groupId, GroupMemberStatus::None);
     const auto members = co_await std::move(listing);
     for (const auto& member : members) {
         if (member.user.id == self) co_return static_cast<GroupMemberStatus>(std::clamp(member.state, 0, 4));
@@ -149,7 +160,9 @@ Task<GroupMemberStatus> NakamaManager::GetSelfGroupMemberStatus() {
 }
 
 Task<std::vector<std::string>> NakamaManager::GetOnlineGroupUsers(ApiGroup listed) {
-    auto listing = ListMembers(RequireLogin(*this, "GetOnlineGroupUsers"), std::move(listed.id), GroupMemberStatus::None);
+    auto living = RequireLiveLogin(*this, "GetOnlineGroupUsers");
+    const NakamaLogin login = co_await std::move(living);
+    auto listing = ListMembers(login, std::move(listed.id), GroupMemberStatus::None);
     const auto members = co_await std::move(listing);
     std::vector<std::string> names;
     for (const auto& member : members) {
@@ -160,7 +173,8 @@ Task<std::vector<std::string>> NakamaManager::GetOnlineGroupUsers(ApiGroup liste
 }
 
 Task<bool> NakamaManager::AcceptJoinRequestToGroup(std::string userID) {
-    const NakamaLogin login = RequireLogin(*this, "AcceptJoinRequestToGroup");
+    auto living = RequireLiveLogin(*this, "AcceptJoinRequestToGroup");
+    const NakamaLogin login = co_await std::move(living);
     const std::string groupId = CurrentGroupId(*this, "AcceptJoinRequestToGroup");
     // A check that fails throws here: adding a player whose membership is unknown could take
     // them from another group's count.
@@ -173,7 +187,8 @@ Task<bool> NakamaManager::AcceptJoinRequestToGroup(std::string userID) {
 }
 
 Task<bool> NakamaManager::PromotePlayer(std::string userID) {
-    const NakamaLogin login = RequireLogin(*this, "PromotePlayer");
+    auto living = RequireLiveLogin(*this, "PromotePlayer");
+    const NakamaLogin login = co_await std::move(living);
     const std::string groupId = CurrentGroupId(*this, "PromotePlayer");
     auto listing = ListMembers(login, groupId, GroupMemberStatus::Admin);
     const auto deputies = co_await std::move(listing);
@@ -184,22 +199,25 @@ Task<bool> NakamaManager::PromotePlayer(std::string userID) {
 }
 
 Task<bool> NakamaManager::DemotePlayer(std::string userID) {
-    const NakamaLogin login = RequireLogin(*this, "DemotePlayer");
+    auto living = RequireLiveLogin(*this, "DemotePlayer");
+    const NakamaLogin login = co_await std::move(living);
     auto demoting = login.client->DemoteGroupUsers(login.session, CurrentGroupId(*this, "DemotePlayer"), {std::move(userID)});
     (co_await std::move(demoting)).ValueOrThrow();
     co_return true;
 }
 
 Task<bool> NakamaManager::KickMember(std::string userID) {
-    const NakamaLogin login = RequireLogin(*this, "KickMember");
+    auto living = RequireLiveLogin(*this, "KickMember");
+    const NakamaLogin login = co_await std::move(living);
     auto kicking = login.client->KickGroupUsers(login.session, CurrentGroupId(*this, "KickMember"), {std::move(userID)});
     (co_await std::move(kicking)).ValueOrThrow();
     co_return true;
 }
 
 Task<void> NakamaManager::DeleteGroup(std::string groupId) {
-    const NakamaLogin login = RequireLogin(*this, "DeleteGroup");
     Weak me = weak_from_this();
+    auto living = RequireLiveLogin(*this, "DeleteGroup");
+    const NakamaLogin login = co_await std::move(living);
     auto notifying = NotifyGroupRemoval(groupId);
     co_await std::move(notifying);
     auto deleting = login.client->DeleteGroup(login.session, std::move(groupId));
@@ -208,8 +226,9 @@ Task<void> NakamaManager::DeleteGroup(std::string groupId) {
 }
 
 Task<void> NakamaManager::LeaveGroup(std::string groupId) {
-    const NakamaLogin login = RequireLogin(*this, "LeaveGroup");
     Weak me = weak_from_this();
+    auto living = RequireLiveLogin(*this, "LeaveGroup");
+    const NakamaLogin login = co_await std::move(living);
     auto leaving = login.client->LeaveGroup(login.session, std::move(groupId));
     (co_await std::move(leaving)).ValueOrThrow();
     if (auto self = me.lock()) self->group.reset();
@@ -223,7 +242,8 @@ Task<std::optional<ApiGroup>> NakamaManager::JoinGroup(ApiGroup target) {
     if (!self) co_return std::nullopt;
     if (inGroup) co_return self->group;
     if (target.open) {
-        const NakamaLogin login = RequireLogin(*self, "JoinGroup");
+        auto living = RequireLiveLogin(*self, "JoinGroup");
+        const NakamaLogin login = co_await std::move(living);
         self.reset();
         auto joining = login.client->JoinGroup(login.session, target.id);
         (co_await std::move(joining)).ValueOrThrow();

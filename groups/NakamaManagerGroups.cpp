@@ -130,14 +130,17 @@ Task<void> NakamaManager::GetGroupConfig() {
 }
 
 Task<bool> NakamaManager::GroupNameExists(std::string name) {
-    auto listing = ListGroupsNamed(RequireLogin(*this, "GroupNameExists"), std::move(name), 80);
+    auto living = RequireLiveLogin(*this, "GroupNameExists");
+    const NakamaLogin login = co_await std::move(living);
+    auto listing = ListGroupsNamed(login, std::move(name), 80);
     const auto groups = co_await std::move(listing);
     co_return !groups.empty();
 }
 
 Task<bool> NakamaManager::HasGroup() {
-    const NakamaLogin login = RequireLogin(*this, "HasGroup");
     Weak me = weak_from_this();
+    auto living = RequireLiveLogin(*this, "HasGroup");
+    const NakamaLogin login = co_await std::move(living);
     auto listing = login.client->ListUserGroups(login.session, login.session.UserId(), std::nullopt, 80);
     const UserGroupList list = (co_await std::move(listing)).ValueOrThrow();
     auto self = me.lock();
@@ -166,7 +169,9 @@ Task<GroupSettingOpsStatus> NakamaManager::CreateGroup(std::string name, std::st
                                                        std::string groupLocation, bool open, std::string avatar) {
     if (!session) co_return GroupSettingOpsStatus::SessionNull;
     Weak me = weak_from_this();
-    auto naming = ListGroupsNamed(RequireLogin(*this, "CreateGroup"), name, 1);
+    auto living = RequireLiveLogin(*this, "CreateGroup");
+    const NakamaLogin login = co_await std::move(living);
+    auto naming = ListGroupsNamed(login, name, 1);
     if (!(co_await std::move(naming)).empty()) co_return GroupSettingOpsStatus::NameConflict;
     auto self = me.lock();
     if (!self) co_return GroupSettingOpsStatus::NakamaRPCError;
