@@ -27,6 +27,7 @@
 #include "groups/GroupChatMessageTooltip.h"
 #include "match/Popup_ChooseSticker.h"
 #include "server/NakamaExtension.h"
+#include "server/NakamaUserData.h"
 #include "server/NakamaManager.h"
 #include "social/ChatEnvelope.h"
 
@@ -130,7 +131,9 @@ std::map<std::string, GroupChatPersonInfo> GroupChatPresenter::GetGroupPersonInf
     for (const auto& user : users) {
         auto profile = NakamaExtension::GetNakamaUserData(user.user);
         const std::string id = profile ? profile.value.UserID.value_or(user.user.id) : user.user.id;
-        const std::string name = profile ? profile.value.DisplayName.value_or("") : user.user.displayName;
+        // A player who has not chosen a name yet is shown by the game's stand-in, as everywhere.
+        std::string name = profile ? profile.value.ShownName() : user.user.displayName;
+        if (name.empty()) name = NakamaUserData::kNamelessDisplayName;
         const auto status = static_cast<GroupMemberStatus>(std::clamp(user.state, 0, 4));
         table[id] = GroupChatPersonInfo(id == self ? ChatPersonTypeEnum::Right : ChatPersonTypeEnum::Left, status, id, name);
     }
@@ -240,7 +243,8 @@ void GroupChatPresenter::ReceivedMessage(const ChannelMessage& message) {
 }
 
 void GroupChatPresenter::HandleLive(const ChannelMessage& message) {
-    if (nakamaManager && message.senderId == nakamaManager->NakamaUserId) {
+    const bool own = nakamaManager && message.senderId == nakamaManager->NakamaUserId;
+    if (own) {
         if (auto* list = scrollRect.Get()) list->SetVerticalNormalizedPosition(0);
     }
     GlobalLogger::Log("ReceivedMsg : " + Describe(message));
@@ -291,6 +295,7 @@ void GroupChatPresenter::HandleLive(const ChannelMessage& message) {
         default: GlobalLogger::LogWarning("NOT Handled Code ReceivedMsg : " + Describe(message)); break;
     }
     ApplyLoadMoreRule();
+    if (own) bottomHeldFor = message.messageId;
 }
 
 void GroupChatPresenter::ApplyLoadMoreRule() {
@@ -339,10 +344,16 @@ void GroupChatPresenter::AddItem(const GroupChatMessageItemData& item) {
     GameObject& target = bubble->animationTarget ? *bubble->animationTarget.Get() : bubble->GetGameObject();
     target.SetLocalScale({0, 0, 0});
     Tween::Scale(target, 1.f, kPopSeconds);
-    Tween::DelayedCall(&target, kPopSettleSeconds, [self = WeakRef(this), shown = WeakRef(&target), object = WeakRef(&bubble->GetGameObject())] {
+    Tween::DelayedCall(&target, kPopSettleSeconds,
+                       [self = WeakRef(this), shown = WeakRef(&target), object = WeakRef(&bubble->GetGameObject()),
+                        id = item.messageID] {
         if (!self || !self->group()) return;
         if (shown) shown->SetLocalScale({1, 1, 1});
         if (object) object->SetActive(true);
+        if (self->bottomHeldFor == id) {
+            self->bottomHeldFor.clear();
+            self->bottomFramesLeft = 2;
+        }
     });
 }
 
@@ -442,6 +453,10 @@ Task<void> GroupChatPresenter::Send(std::string typeName, std::string payloadJso
 void GroupChatPresenter::OnUpdate() {
     auto* list = scrollRect.Get();
     auto* down = scrollDownButton.Get();
+    if (list && bottomFramesLeft > 0) {
+        --bottomFramesLeft;
+        list->SetVerticalNormalizedPosition(0);
+    }
     if (!list || !down) return;
     // A list that fits its view has nowhere to scroll to.
     const auto* view = list->viewport.Get();

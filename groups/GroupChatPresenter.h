@@ -113,6 +113,10 @@ private:
     void StopListening();
 
     bool listening = false;
+    // The player's own message: the list keeps to its bottom until that bubble has popped in and
+    // the layout has taken it (a frame or two after it is made active).
+    std::string bottomHeldFor;
+    int bottomFramesLeft = 0;
     // Messages heard while the first page was on its way: handled once it is shown, so a message
     // in both appears once and in its place.
     std::optional<std::vector<ChannelMessage>> heldMessages;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/dialogs/Popup_SmoothMessage.h"
@@ -12,6 +13,7 @@
 #include "framework/widgets/LoadingAnimation.h"
 #include "groups/GroupChatMessageItemPresenter.h"
 #include "groups/GroupChatMessageTooltip.h"
+#include "server/NakamaUserData.h"
 #include "tests/groups/GroupChatWorld.h"
 
 namespace {
@@ -45,6 +47,7 @@ struct GroupChatView : ::testing::Test {
     std::unique_ptr<GroupChatWorld> Fresh(int32_t myState = 0) { return std::make_unique<GroupChatWorld>(driver, myState); }
     void ExpectFirstPage(int count, bool row);
     void ExpectInvitationRefused(int32_t level, int32_t coins, const char* note);
+    void ExpectLiveMessageInView(int kept, bool own);
 
     SceneDriver driver{SceneDriver::Options{.render = false}};
     std::unique_ptr<GroupChatWorld> world = Fresh();
@@ -164,6 +167,34 @@ TEST_F(GroupChatView, BlanksSendNothingAndASentTextComesBackFromTheServer) {
     EXPECT_EQ(Sends(), 1u);
     EXPECT_EQ(Bubbles(view)[0]->GetGameObject().Name(), std::string(Item::kRightTemplateKey) + "(Clone)");
     EXPECT_EQ(Bubbles(view)[0]->messageText->text, Fixed("سلام به همه"));
+}
+
+// A bubble heard live shows inside the list's view: another player's in an empty chat, and the
+// player's own wherever the list was, as the list jumps to its bottom for it.
+void GroupChatView::ExpectLiveMessageInView(int kept, bool own) {
+    for (int i = 0; i < kept; ++i) world->Keep(world->Message(world->member, world->Text("پیام " + std::to_string(i))));
+    auto& view = world->OpenChat();
+    if (kept) view.scrollRect->SetVerticalNormalizedPosition(1);
+    world->Post(world->Message(own ? world->me : world->member, world->Text("تازه")));
+    ASSERT_TRUE(world->RunUntil([&] { return Bubbles(view).size() == static_cast<size_t>(kept + 1); }));
+    driver.Step(1.0);
+    auto* bubble = Bubbles(view).back();
+    const auto box = bubble->GetGameObject().GetComponent<RectTransform>()->GetWorldCorners();
+    const auto port = view.scrollRect->viewport->GetWorldCorners();
+    EXPECT_GE(box[0].y, port[0].y - 1) << "above the view's bottom";
+    EXPECT_LE(box[2].y, port[2].y + 1) << "below the view's top";
+}
+
+TEST_F(GroupChatView, ALiveMessageInAnEmptyChatShowsInsideTheView) { ExpectLiveMessageInView(0, false); }
+TEST_F(GroupChatView, TheOwnFirstMessageShowsInsideTheView) { ExpectLiveMessageInView(0, true); }
+TEST_F(GroupChatView, TheOwnMessageUnderALongListShowsAtTheBottom) { ExpectLiveMessageInView(30, true); }
+
+TEST_F(GroupChatView, AMemberWithoutANameIsShownByTheStandIn) {
+    world->server.World().EditAccount(world->member, [](TestAccount& account) { account.displayName.clear(); });
+    auto& view = world->OpenChat();
+    world->Post(world->Message(world->member, world->Text("سلام")));
+    ASSERT_TRUE(world->RunUntil([&] { return Bubbles(view).size() == 1; }));
+    EXPECT_EQ(Bubbles(view)[0]->nameText->text, Fixed(NakamaUserData::kNamelessDisplayName));
 }
 
 TEST_F(GroupChatView, ALaterMemberForgedRequestsAndOtherGroupsAreHandledSafely) {
