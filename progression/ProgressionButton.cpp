@@ -17,6 +17,7 @@
 #include "framework/ui/UiAnimators.h"
 #include "progression/Popup_Progression.h"
 #include "server/NakamaManager.h"
+#include "server/Popup_SetFreeProfileName.h"
 
 void ProgressionButton::OnCreated() { nakamaManager = ServiceLocator::TryFind<NakamaManager>(); }
 
@@ -54,6 +55,12 @@ Task<void> ProgressionButton::OpenWhenShown() {
     // The player has opened it meanwhile, from here or from elsewhere.
     auto* coordinator = ClientCoordinator::Instance();
     if (isDestroyed || opened || (coordinator && coordinator->PopupIsUp<Popup_Progression>())) co_return;
+    // A player without a name chooses one first: opened in its place, the path would take away
+    // the dialog that must stay until a name is accepted. The button still shows the chest.
+    if (coordinator && coordinator->PopupIsUp<Popup_SetFreeProfileName>()) {
+        GlobalLogger::Log("ProgressionButton: the name dialog is up, the path does not open by itself");
+        co_return;
+    }
     Open(false);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/rewards/Popup_Reward.h"
 #include "progression/PathLevelProgressions.h"
 #include "progression/Popup_Progression.h"
+#include "server/Popup_SetFreeProfileName.h"
 #include "progression/ProgressionButton.h"
 #include "tests/progression/ProgressionWorld.h"
 
@@ -276,6 +277,18 @@ TEST_F(ButtonTest, OpenedByHandBeforeItsSecondItDoesNotOpenAgain) {
     world.driver.Frames(2);
     world.driver.Step(3);
     EXPECT_EQ(Dialogs(world), 0u);
+}
+
+TEST_F(ButtonTest, TheNameDialogOfANamelessPlayerIsNotTakenAway) {
+    ProgressionWorld world(12);
+    world.Store({{"progression_2", true}, {"progression_4", true}});
+    auto& naming = world.driver.OpenDialog<Popup_SetFreeProfileName>(true);
+    naming.Setup(false);
+    auto& button = Place(world);
+    world.driver.Step(2);
+    EXPECT_EQ(Dialogs(world), 0u);
+    EXPECT_EQ(world.Up<Popup_SetFreeProfileName>(), &naming);
+    EXPECT_EQ(button.progressImage->sprite, button.readyProgressSprite);
 }
 
 TEST_F(ButtonTest, PlainWithNothingWaitingAndGoneWithProgressionOff) {
