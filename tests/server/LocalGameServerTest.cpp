@@ -82,6 +82,7 @@ TEST_F(ServerTest, TheLocalGameServersNewAccountsStartAtItsLevel) {
     nakama->SetConnection(data);
     ASSERT_EQ(Connect(), ConnectCompleteStatus::OK);
     EXPECT_EQ(nakama->selfNakamaUserData->Level, 6);
+    EXPECT_EQ(nakama->selfNakamaUserData->XP, 2500) << "the experience level 6 begins at";
     EXPECT_EQ(nakama->Wallet->Coins, 2500);
 }
 

@@ -51,8 +51,16 @@ json ReadFixture(const std::filesystem::path& path) {
 // What a new player starts with, besides the catalogue's free cosmetics.
 constexpr int32_t kStartingCoins = 2500;
 constexpr int32_t kStartingGems = 40;
-std::string StartingMetadata(int32_t level) {
-    return json{{"level", level}, {"xp", 0}, {"is_voice_chat_enabled", true}}.dump();
+// A player who starts above level 1 has the experience that level begins at in the level table.
+std::string StartingMetadata(int32_t level, const json& procedures) {
+    int64_t xp = 0;
+    const auto table = procedures.find(BackendRPCId::RPCIdLevelXPItems);
+    if (level > 1 && table != procedures.end()) {
+        for (const auto& [at, start] : TestServerMatches::LevelTable(table->dump())) {
+            if (at <= level) xp = start;
+        }
+    }
+    return json{{"level", level}, {"xp", xp}, {"is_voice_chat_enabled", true}}.dump();
 }
 
 }  // namespace
@@ -87,14 +95,13 @@ LocalGameServer::LocalGameServer(const LocalGameServerOptions& options) {
     });
     for (const char* route : {"/v2/account/authenticate/device", "/v2/account/authenticate/email"}) {
         auto login = defaults.at(std::string("POST ") + route);
-        server->OnHttp("POST", route, [s, e, level = options.startingLevel, login](const TestHttpRequest& r) {
+        server->OnHttp("POST", route, [s, e, metadata = StartingMetadata(options.startingLevel, procedures),
+                                       login](const TestHttpRequest& r) {
             TestHttpReply reply = login(r);
             auto body = json::parse(reply.body, nullptr, false);
             if (reply.status == 200 && body.is_object() && body.value("created", false)) {
                 if (auto who = s->CheckToken(body.value("token", ""))) {
-                    s->World().EditAccount(who->userId, [level](TestAccount& account) {
-                        account.metadata = StartingMetadata(level);
-                    });
+                    s->World().EditAccount(who->userId, [&metadata](TestAccount& account) { account.metadata = metadata; });
                     e->SetUpPlayer(who->userId, kStartingCoins, kStartingGems);
                 }
             }
