@@ -137,8 +137,10 @@ TEST_F(GroupMembership, MembersByStateAndWhoIsOnline) {
     const auto deputies = Await(nakama->GetGroupMembersList(lions.id, Status::Admin));
     ASSERT_EQ(deputies.size(), 1u);
     EXPECT_EQ(deputies[0].user.id, deputy);
-    // The asker is online too, but a request is no member.
-    EXPECT_EQ(Await(nakama->GetOnlineGroupUsers(lions)), std::vector<std::string>{"deputy"});
+    // The asker is online too, but a request is no member; the player's own open socket makes
+    // the player online.
+    const std::string own = server.World().Account(me)->username;
+    EXPECT_EQ(Await(nakama->GetOnlineGroupUsers(lions)), (std::vector<std::string>{own, "deputy"}));
 }
 
 TEST_F(GroupMembership, PromoteStopsAtTwoDeputiesAndAcceptAddsOnlyThePlayerWithoutAGroup) {

@@ -700,6 +700,8 @@ struct TestServer::Impl {
             co_return;
         }
         session->Open();
+        // A user with a socket open is online, as the real server reports in its user records.
+        world.EditAccount(session->userId, [](TestAccount& account) { account.online = true; });
         std::vector<std::function<void(TestSocketConnection&)>> opened;
         {
             std::lock_guard lock(mutex);
@@ -723,6 +725,9 @@ struct TestServer::Impl {
         }
 
         std::erase(sockets, std::static_pointer_cast<SocketSessionBase>(session));
+        if (!NewestSocketOf(session->userId)) {
+            world.EditAccount(session->userId, [](TestAccount& account) { account.online = false; });
+        }
         Record({"ws_close", "close", ec.message(), session->userId, "", "", ""});
         std::vector<std::function<void(const std::string&, const std::string&)>> closedCopy;
         {
