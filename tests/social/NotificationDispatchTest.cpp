@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "framework/toasts/AcceptToastMsg.h"
 #include "party/PartyInviteData.h"
+#include "server/DeploymentSettings.h"
+#include "server/Panel_Authenticate.h"
 #include "tests/social/SocialWorld.h"
 #include "tests/support/TestServerRelay.h"
 
@@ -169,4 +171,38 @@ TEST_F(NotificationDispatch, RemovalByAFriendAnnouncementsAndTheDailyLoginHook) 
     EXPECT_TRUE(RunUntil([&] { return !Stored(daily); }));
     ASSERT_NE(nakama->dailyLoginRewardRecords, nullptr);
     EXPECT_EQ(nakama->dailyLoginRewardRecords->CalculationUnixDate, 5);
+}
+
+TEST_F(NotificationDispatch, ABanEndsInOneLoginEvenWhenTwoArriveTogether) {
+    // Every login opens a login screen of its own, counted here; its first step, fetching the
+    // services document, is held so none gets further.
+    int loginScreens = 0;
+    driver.Catalogue().RegisterTemplate(Panel_Authenticate::kTemplateKey, [&loginScreens](GameObject& root) {
+        ++loginScreens;
+        Panel_Authenticate::BuildTemplate(root);
+    });
+    struct RestoredDeployment {
+        DeploymentSettings saved = DeploymentSettings::Shared();
+        ~RestoredDeployment() { DeploymentSettings::Shared() = saved; }
+    } restored;
+    DeploymentSettings::Shared().onlineServicesBaseUrl = server.HttpUrl() + "/";
+    server.Hold("GET /OnlineServicesConfig.json");
+    driver.Coordinator().clientState = PemtarClientState::Online;
+    ASSERT_TRUE(nakama->socket);
+    // The closed socket reaches the facade as the login's connection wires it.
+    auto closed = nakama->socket->onClosed.Subscribe([this](const NakamaSocketClosed&) { nakama->SocketClosed(); });
+    const std::string first = Push(1004, "");
+    const std::string second = Push(1004, "");
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Authenticate>() && !Stored(first); }));
+    ASSERT_TRUE(RunUntil([&] { return !nakama->IsSocketConnected(); }));
+    Settle();
+    driver.Step(1.0);
+    Settle();
+    // The closed socket started no login of its own, and the second notice none either.
+    EXPECT_EQ(loginScreens, 1);
+    EXPECT_EQ(Calls("GET /OnlineServicesConfig.json"), 1u);
+    EXPECT_TRUE(driver.Coordinator().PanelIsUp<Panel_Authenticate>());
+    EXPECT_FALSE(nakama->accountBanLogoutRunning);
+    // The second notice was dropped whole: it stays on the server for the next sweep.
+    EXPECT_TRUE(Stored(second));
 }
