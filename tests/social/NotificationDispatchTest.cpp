@@ -7,6 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "framework/toasts/AcceptToastMsg.h"
+#include "party/Panel_Party.h"
 #include "party/PartyInviteData.h"
 #include "server/DeploymentSettings.h"
 #include "server/Panel_Authenticate.h"
@@ -205,4 +206,36 @@ TEST_F(NotificationDispatch, ABanEndsInOneLoginEvenWhenTwoArriveTogether) {
     EXPECT_FALSE(nakama->accountBanLogoutRunning);
     // The second notice was dropped whole: it stays on the server for the next sweep.
     EXPECT_TRUE(Stored(second));
+}
+
+TEST_F(NotificationDispatch, APartyInvitationWithTheLobbyOnTop) {
+    auto& buddy = Other("buddy");
+    Befriend(buddy.userId);
+    driver.OpenScreen<Panel_Party>();
+    driver.Frames(2);
+    ASSERT_TRUE(driver.Coordinator().PanelIsUp<Panel_Party>());
+    ASSERT_FALSE(nakama->currentParty);
+
+    // No party yet: stored and announced, but no accept-toast over the lobby.
+    const std::string id = Push(201, buddy.userId, "PartyInvitationPayload", Invitation(me, "party-1"));
+    EXPECT_TRUE(RunUntil([&] { return nakama->receivedPartyInviteDictionary.count(id) > 0; }));
+    Settle();
+    EXPECT_EQ(driver.Find("AcceptToastMsg(Clone)"), nullptr);
+    EXPECT_EQ(events, std::vector<std::string>{"PartyInvitation party-1"});
+    EXPECT_TRUE(Stored(id));
+
+    // In the lobby's party: no trace at all, and the lobby stays as it was.
+    Await(nakama->CreateParty(2));
+    ASSERT_TRUE(nakama->currentParty);
+    const std::string partyId = nakama->currentParty->partyId;
+    events.clear();
+    const std::string inParty = Push(201, buddy.userId, "PartyInvitationPayload", Invitation(me, "party-2"));
+    Settle();
+    EXPECT_FALSE(nakama->receivedPartyInviteDictionary.count(inParty));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Stored(inParty));
+    EXPECT_EQ(driver.Find("AcceptToastMsg(Clone)"), nullptr);
+    EXPECT_TRUE(driver.Coordinator().PanelIsUp<Panel_Party>());
+    ASSERT_TRUE(nakama->currentParty);
+    EXPECT_EQ(nakama->currentParty->partyId, partyId);
 }
