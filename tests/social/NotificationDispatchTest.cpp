@@ -7,7 +7,10 @@
 
 #include "engine/ui/Button.h"
 #include "framework/toasts/AcceptToastMsg.h"
+#include "party/Panel_Party.h"
 #include "party/PartyInviteData.h"
+#include "server/DeploymentSettings.h"
+#include "server/Panel_Authenticate.h"
 #include "tests/social/SocialWorld.h"
 #include "tests/support/TestServerRelay.h"
 
@@ -169,4 +172,70 @@ TEST_F(NotificationDispatch, RemovalByAFriendAnnouncementsAndTheDailyLoginHook) 
     EXPECT_TRUE(RunUntil([&] { return !Stored(daily); }));
     ASSERT_NE(nakama->dailyLoginRewardRecords, nullptr);
     EXPECT_EQ(nakama->dailyLoginRewardRecords->CalculationUnixDate, 5);
+}
+
+TEST_F(NotificationDispatch, ABanEndsInOneLoginEvenWhenTwoArriveTogether) {
+    // Every login opens a login screen of its own, counted here; its first step, fetching the
+    // services document, is held so none gets further.
+    int loginScreens = 0;
+    driver.Catalogue().RegisterTemplate(Panel_Authenticate::kTemplateKey, [&loginScreens](GameObject& root) {
+        ++loginScreens;
+        Panel_Authenticate::BuildTemplate(root);
+    });
+    struct RestoredDeployment {
+        DeploymentSettings saved = DeploymentSettings::Shared();
+        ~RestoredDeployment() { DeploymentSettings::Shared() = saved; }
+    } restored;
+    DeploymentSettings::Shared().onlineServicesBaseUrl = server.HttpUrl() + "/";
+    server.Hold("GET /OnlineServicesConfig.json");
+    driver.Coordinator().clientState = PemtarClientState::Online;
+    ASSERT_TRUE(nakama->socket);
+    // The closed socket reaches the facade as the login's connection wires it.
+    auto closed = nakama->socket->onClosed.Subscribe([this](const NakamaSocketClosed&) { nakama->SocketClosed(); });
+    const std::string first = Push(1004, "");
+    const std::string second = Push(1004, "");
+    ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Authenticate>() && !Stored(first); }));
+    ASSERT_TRUE(RunUntil([&] { return !nakama->IsSocketConnected(); }));
+    Settle();
+    driver.Step(1.0);
+    Settle();
+    // The closed socket started no login of its own, and the second notice none either.
+    EXPECT_EQ(loginScreens, 1);
+    EXPECT_EQ(Calls("GET /OnlineServicesConfig.json"), 1u);
+    EXPECT_TRUE(driver.Coordinator().PanelIsUp<Panel_Authenticate>());
+    EXPECT_FALSE(nakama->accountBanLogoutRunning);
+    // The second notice was dropped whole: it stays on the server for the next sweep.
+    EXPECT_TRUE(Stored(second));
+}
+
+TEST_F(NotificationDispatch, APartyInvitationWithTheLobbyOnTop) {
+    auto& buddy = Other("buddy");
+    Befriend(buddy.userId);
+    driver.OpenScreen<Panel_Party>();
+    driver.Frames(2);
+    ASSERT_TRUE(driver.Coordinator().PanelIsUp<Panel_Party>());
+    ASSERT_FALSE(nakama->currentParty);
+
+    // No party yet: stored and announced, but no accept-toast over the lobby.
+    const std::string id = Push(201, buddy.userId, "PartyInvitationPayload", Invitation(me, "party-1"));
+    EXPECT_TRUE(RunUntil([&] { return nakama->receivedPartyInviteDictionary.count(id) > 0; }));
+    Settle();
+    EXPECT_EQ(driver.Find("AcceptToastMsg(Clone)"), nullptr);
+    EXPECT_EQ(events, std::vector<std::string>{"PartyInvitation party-1"});
+    EXPECT_TRUE(Stored(id));
+
+    // In the lobby's party: no trace at all, and the lobby stays as it was.
+    Await(nakama->CreateParty(2));
+    ASSERT_TRUE(nakama->currentParty);
+    const std::string partyId = nakama->currentParty->partyId;
+    events.clear();
+    const std::string inParty = Push(201, buddy.userId, "PartyInvitationPayload", Invitation(me, "party-2"));
+    Settle();
+    EXPECT_FALSE(nakama->receivedPartyInviteDictionary.count(inParty));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Stored(inParty));
+    EXPECT_EQ(driver.Find("AcceptToastMsg(Clone)"), nullptr);
+    EXPECT_TRUE(driver.Coordinator().PanelIsUp<Panel_Party>());
+    ASSERT_TRUE(nakama->currentParty);
+    EXPECT_EQ(nakama->currentParty->partyId, partyId);
 }
