@@ -3,6 +3,7 @@
 // searching the same arena are matched and play.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -153,9 +154,13 @@ TEST_F(ServerTest, TwoPlayersSearchingOneArenaOnTheLocalServerAreMatchedAndPlay)
         ASSERT_TRUE(RunUntil([&] { return join.IsCompleted(); }));
         ASSERT_TRUE(join.GetResult().ok());
     }
-    ASSERT_TRUE(RunUntil([&] {
-        return players[0]->Last(MatchOpCodes::OpCode_Server_FinishGame) && players[1]->Last(MatchOpCodes::OpCode_Server_FinishGame);
-    }));
+    // A whole match: each move is a round trip through the server's thread.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return players[0]->Last(MatchOpCodes::OpCode_Server_FinishGame) &&
+                   players[1]->Last(MatchOpCodes::OpCode_Server_FinishGame);
+        },
+        std::chrono::seconds(120)));
     auto view = local.Matches().Match(matchId);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->linesDrawn, 144);

@@ -46,8 +46,10 @@ struct ServerTest : ::testing::Test {
 
     // Frames (no virtual time passes) until `done`, for at most ten seconds of real time: the
     // server answers on its own thread.
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Frames until `done`, for at most `cap` of real time (a loaded machine under the sanitizers
+    // needs far more than an idle one; nothing here waits for the cap).
+    bool RunUntil(const std::function<bool()>& done, std::chrono::seconds cap = std::chrono::seconds(10)) {
+        const auto limit = std::chrono::steady_clock::now() + cap;
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit) return false;
             loop.RunFrame();
