@@ -157,6 +157,17 @@ TEST_F(PartyLobby, ALeaderAndAMemberGatherSearchAsAPartyCancelAndAreMatchedIntoO
     EXPECT_EQ(nakama->currentMatch->matchId, matchId);
 }
 
+TEST_F(PartyLobby, ALobbyGatheringAgainIgnoresAMatchedEvent) {
+    auto& lobby = OpenLobby("2_8_0", PartyMemberState::Leader);
+    MatchmakerMatched matched;
+    matched.matchId = "3b7c0d4e-0000-4000-8000-000000000009.nk1";
+    nakama->SocketOnReceivedMatchmakerMatched(matched);
+    driver.Frames(5);
+    EXPECT_TRUE(console.Contains("OnReceivedMatchmakerMatched ignored: the lobby is not searching"));
+    EXPECT_FALSE(Shown(lobby.matchMakerMatchedGameObject));
+    EXPECT_FALSE(driver.Coordinator().PanelIsUp<Panel_OnlineGame>());
+}
+
 TEST_F(PartyLobby, AnInvitationOpensTheLobbyAsAMemberAndAKickSendsItHome) {
     auto& leader = Other("leader");
     Await(leader.nakama->CreateParty(2));
