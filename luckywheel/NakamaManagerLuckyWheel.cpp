@@ -78,5 +78,6 @@ Task<bool> NakamaManager::IsFreeLuckyWheelEligible() {
 std::optional<std::chrono::seconds> NakamaManager::GetFreeRemainingTime() const {
     const auto duration = LuckyWheelDurationSeconds();
     if (!duration) return std::nullopt;
-    return (freeLuckyWheelLastClaimedTime.instant + std::chrono::seconds(*duration)) - ServerTime.second.instant;
+    return std::chrono::ceil<std::chrono::seconds>(
+        (freeLuckyWheelLastClaimedTime.instant + std::chrono::seconds(*duration)) - ServerTime.second.instant);
 }

@@ -107,6 +107,9 @@ Task<void> SoloSearch(NakamaManager& manager, std::weak_ptr<int> alive, ArenaIte
     }
     if (handle->IsCancellationRequested()) {
         GlobalLogger::Log("CancelMatchMaking: the switch to a plain ticket was cancelled");
+        // Withdrawn while the ticket was being placed (a match for it can only follow its reply):
+        // the ticket just placed is removed too.
+        if (!alive.expired() && manager.matchmakerTicket) co_await manager.RemoveMatchMaker();
         co_return;
     }
     co_await manager.CancelMatchMaking(arena, data.CancellationDelay);
@@ -167,14 +170,15 @@ Task<void> NakamaManager::CancelMatchMaking(ArenaItem arena, int32_t delaySecond
 }
 
 Task<void> NakamaManager::RemoveMatchMaker() {
-    if (!matchmakerTicket) co_return;
-    std::string ticket = matchmakerTicket->ticket;
-    matchmakerTicket.reset();
+    // The switch to a plain ticket stops also while the rated ticket is still being placed.
     if (matchMakingDelayCancellationToken) {
         auto handle = std::move(matchMakingDelayCancellationToken);
         matchMakingDelayCancellationToken.reset();
         handle->Cancel();
     }
+    if (!matchmakerTicket) co_return;
+    std::string ticket = matchmakerTicket->ticket;
+    matchmakerTicket.reset();
     if (std::shared_ptr<NakamaSocket> removing = socket) {
         auto removed = co_await removing->RemoveMatchmaker(std::move(ticket));
         if (!removed.ok()) GlobalLogger::Log("RemoveMatchMaker: " + removed.error.ToString());

@@ -69,12 +69,24 @@ void Panel_Party::ShowFor(const WeakRef<GameObject>& object, double seconds) {
     });
 }
 
+namespace {
+
+// The lobby set up last: a lobby opened in place of another is set up before the old one's
+// deferred clean-up runs, and that clean-up then leaves the newer lobby's listeners and party.
+WeakRef<Panel_Party>& NewestLobby() {
+    static WeakRef<Panel_Party> newest;
+    return newest;
+}
+
+}  // namespace
+
 void Panel_Party::Setup(MatchmakerData matchmakerData, PartyMemberState memberState, PartyState state) {
     auto nakama = nakamaManager;
     if (nakama) {
         nakama->ResetPartyInviteToGroupMessage();
         FireAndForget(nakama->UpdateSelfStatus(FriendStatus::Matchmaking));
     }
+    NewestLobby() = WeakRef(this);
     matchMakerData = std::move(matchmakerData);
     partyMemberState = memberState;
     partyState = state;
@@ -541,6 +553,10 @@ Task<void> Panel_Party::PauseAsync(bool paused) {
 }
 
 void Panel_Party::OnDestroyed() {
+    if (auto* newer = NewestLobby().Get(); newer && newer != this) {
+        GlobalLogger::Log("Panel_Party :: replaced by a newer lobby; its listeners and party stay");
+        return;
+    }
     SwitchPartyStatus(PartyStatusEnum::MatchStarted);
     if (eventBroker) {
         eventBroker->SocketOnReceivedPartyData.AssignNone();

@@ -359,6 +359,11 @@ Task<void> Panel_Party::KickedAsync(std::string userId) {
 }
 
 void Panel_Party::OnReceivedMatchmakerMatched(const MatchmakerMatched& matched) {
+    // A lobby gathering again (its search withdrawn) no longer waits for a match.
+    if (partyState != PartyState::MatchMaking) {
+        GlobalLogger::Log("OnReceivedMatchmakerMatched ignored: the lobby is not searching (" + matched.matchId + ")");
+        return;
+    }
     FireAndForget(MatchedAsync(matched));
 }
 

@@ -42,7 +42,7 @@ Task<void> LeaderBoardTimer::Setup(DateTime end) {
     if (!self) co_return;
     serverTime = now;
     StopTimer();
-    remaining = (end.instant - serverTime.instant).count();
+    remaining = std::chrono::ceil<std::chrono::seconds>(end.instant - serverTime.instant).count();
     if (remaining < 0) remaining = 0;
     running.emplace();
     auto token = running->Token();

@@ -1,9 +1,10 @@
 #pragma once
-// A date and time as the profile records keep it: an instant to the second, and whether it is
+// A date and time as the profile records keep it: an instant to the millisecond (the records
+// themselves are whole seconds; the server's clock is read to the millisecond), and whether it is
 // meant as UTC or as the phone's local time (the ban end is shown in local time). The minimum
 // date (year 1, January 1, midnight) stands for "never" and has neither kind.
 //
-// Written as ISO 8601 text that keeps the kind: "2026-12-27T14:35:51Z" for UTC,
+// Written as ISO 8601 text to the second that keeps the kind: "2026-12-27T14:35:51Z" for UTC,
 // "2026-12-27T18:05:51+03:30" for local time, "0001-01-01T00:00:00" for the minimum date; peers
 // that stored a profile read it back the same way.
 #include <chrono>
@@ -17,17 +18,22 @@
 enum class DateTimeKind { Unspecified, Utc, Local };
 
 struct DateTime {
-    std::chrono::sys_seconds instant{};  // the UTC instant
+    std::chrono::sys_time<std::chrono::milliseconds> instant{};  // the UTC instant
     DateTimeKind kind = DateTimeKind::Unspecified;
 
     [[nodiscard]] static DateTime MinValue();
     [[nodiscard]] static DateTime UtcNow();
     [[nodiscard]] static DateTime FromUnixSeconds(int64_t seconds);  // a UTC instant
+    [[nodiscard]] static DateTime FromUnixMilliseconds(int64_t milliseconds);  // a UTC instant
     [[nodiscard]] static DateTime FromTimePoint(std::chrono::system_clock::time_point time);  // UTC
     // The same instant as the phone's local time.
     [[nodiscard]] DateTime ToLocalTime() const;
     [[nodiscard]] bool IsMinValue() const;
-    [[nodiscard]] int64_t ToUnixSeconds() const { return instant.time_since_epoch().count(); }
+    // Whole seconds, rounded down (also before 1970).
+    [[nodiscard]] int64_t ToUnixSeconds() const {
+        return std::chrono::floor<std::chrono::seconds>(instant).time_since_epoch().count();
+    }
+    [[nodiscard]] int64_t ToUnixMilliseconds() const { return instant.time_since_epoch().count(); }
 
     [[nodiscard]] std::string ToIsoString() const;
     // Reads what ToIsoString writes (also fractions of a second, which are dropped); none for
@@ -81,6 +87,11 @@ inline DateTime DateTime::FromUnixSeconds(int64_t seconds) {
     return DateTime{std::chrono::sys_seconds{std::chrono::seconds{seconds}}, DateTimeKind::Utc};
 }
 
+inline DateTime DateTime::FromUnixMilliseconds(int64_t milliseconds) {
+    return DateTime{std::chrono::sys_time<std::chrono::milliseconds>{std::chrono::milliseconds{milliseconds}},
+                    DateTimeKind::Utc};
+}
+
 inline DateTime DateTime::FromTimePoint(std::chrono::system_clock::time_point time) {
     return DateTime{std::chrono::floor<std::chrono::seconds>(time), DateTimeKind::Utc};
 }
@@ -94,8 +105,9 @@ inline bool DateTime::IsMinValue() const { return instant == std::chrono::sys_se
 
 inline std::string DateTime::ToIsoString() const {
     namespace c = std::chrono;
-    const int64_t offset = kind == DateTimeKind::Local ? detail::datetime::LocalOffsetSeconds(instant) : 0;
-    const c::sys_seconds wall = instant + c::seconds{offset};
+    const c::sys_seconds whole = c::floor<c::seconds>(instant);
+    const int64_t offset = kind == DateTimeKind::Local ? detail::datetime::LocalOffsetSeconds(whole) : 0;
+    const c::sys_seconds wall = whole + c::seconds{offset};
     const c::sys_days day = c::floor<c::days>(wall);
     const c::year_month_day ymd{day};
     const c::hh_mm_ss<c::seconds> time{wall - day};

@@ -184,7 +184,7 @@ Task<std::pair<int64_t, DateTime>> NakamaManager::GetServerTime() {
     const int64_t time = ServerJson::ReadInt64(reply, "time", 0);
     // No time from the server is not an error: the phone's clock stands in, with 0 stored.
     std::pair<int64_t, DateTime> result =
-        time != 0 ? std::pair{time, DateTime::FromUnixSeconds(time / 1000).ToLocalTime()}
+        time != 0 ? std::pair{time, DateTime::FromUnixMilliseconds(time).ToLocalTime()}
                   : std::pair{int64_t{0}, DateTime::UtcNow().ToLocalTime()};
     if (auto self = weak.lock()) self->ServerTime = result;
     co_return result;

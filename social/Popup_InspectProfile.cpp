@@ -450,7 +450,7 @@ void Popup_InspectProfile::ShowStatistics(const NakamaUserData& profile) {
     // A profile without its creation time (the record's default) shows no date rather than year 1.
     const bool knownDate = !profile.CreatedDateTime.IsMinValue();
     SetText(accountCreatedDateText,
-            Shaped(knownDate ? GameExtensions::ConvertToPersianDateTime(profile.CreatedDateTime.instant) : ""));
+            Shaped(knownDate ? GameExtensions::ConvertToPersianDateTime(std::chrono::floor<std::chrono::seconds>(profile.CreatedDateTime.instant)) : ""));
     SetText(storyCountText, Shaped("0"));
 }
 

@@ -53,6 +53,7 @@ fs::path StoredSettings::BackupOf(const fs::path& settingsFile) { return fs::pat
 
 void StoredSettings::Load() {
     AtomicFile::RemoveLeftovers(file);
+    AtomicFile::RemoveLeftovers(BackupOf(file));
     const FileRead read = AtomicFile::Read(file);
     if (read.state == FileRead::State::Missing) {
         // Gone while its backup stayed (deleted by hand, or by a cleaner): the backup holds the
@@ -174,7 +175,16 @@ FileStatus StoredSettings::Save() {
     } else if (std::string error; !file.parent_path().empty() && !DataFolder::Create(file.parent_path(), &error)) {
         status.error = error;
     } else {
-        status = AtomicFile::Replace(file, detail::EncodeSettings(values), BackupOf(file));
+        const std::string bytes = detail::EncodeSettings(values);
+        status = AtomicFile::Replace(file, bytes);
+        // The backup is a second whole copy of what was just saved, written after the file: a
+        // file deleted or damaged later is restored without losing the last save, and a crash
+        // between the two writes leaves the backup at the save before.
+        if (status) {
+            if (auto copied = AtomicFile::Replace(BackupOf(file), bytes); !copied) {
+                Console::Warning(name + ": saved without a backup copy, " + copied.error);
+            }
+        }
     }
     if (!status) {
         Console::Error(name + ": not saved, " + status.error);

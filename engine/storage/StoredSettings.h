@@ -6,8 +6,9 @@
 // so the app saves at quit and the game saves where its data must not be lost. Reading a key as
 // another type than it was stored with gives the default.
 //
-// A file that cannot be read is moved aside with an error line in the console and the store
-// starts empty, or from the backup one save back when that one is whole; a backup that cannot
+// Every save also writes a copy of the same values to the backup. A missing file starts from the
+// backup. A file that cannot be read is moved aside with an error line in the console and the
+// store starts empty, or from the backup when that one is whole; a backup that cannot
 // be read either is moved aside too, so no later save replaces it. No bytes in the file can
 // make loading fail.
 #include <cstdint>
@@ -52,7 +53,7 @@ public:
     [[nodiscard]] const std::filesystem::path& File() const { return file; }
     [[nodiscard]] const StoredValues& Values() const { return values; }
 
-    // Where the previous version of the file is kept and where a damaged one is moved.
+    // Where the copy of the last save is kept and where a damaged file is moved.
     [[nodiscard]] static std::filesystem::path BackupOf(const std::filesystem::path& file);
     static constexpr std::string_view kAsideTag = "unreadable";
 

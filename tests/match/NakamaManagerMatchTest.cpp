@@ -284,6 +284,22 @@ TEST_F(ManagerMatch, ACancelOrAMatchStopsTheSwitch) {
     EXPECT_EQ(manager->matchmakerTicket->ticket, ticket);
 }
 
+TEST_F(ManagerMatch, ASearchWithdrawnWhileItsRatedTicketIsPlacedLeavesNoTicket) {
+    server.OnRpc("mmr_get_win_rate", [](const TestRpcCall&) { return TestRpcReply::Ok("[1,0]"); });
+    RatedArena(10);
+    manager->AddToMatchMaker(arenas.at("2_8_0"));
+    // The switch's handle is made as the ticket is asked for; its reply is still on its way.
+    ASSERT_TRUE(RunUntil([&] { return manager->matchMakingDelayCancellationToken != nullptr; }));
+    ASSERT_FALSE(manager->matchmakerTicket);
+    AwaitTask(manager->RemoveMatchMaker());
+    EXPECT_FALSE(manager->matchMakingDelayCancellationToken);
+    // The reply comes, the ticket goes, and no plain ticket follows the delay.
+    ASSERT_TRUE(RunUntil([&] { return server.CallsOf("matchmaker_remove").size() == 1; }));
+    RunSeconds(11);
+    EXPECT_TRUE(TicketsOf(alice->userId).empty());
+    EXPECT_FALSE(manager->matchmakerTicket);
+}
+
 TEST_F(ManagerMatch, AFailedResultsCallPlacesNoTicket) {
     server.OnRpc("mmr_get_win_rate", [](const TestRpcCall&) { return TestRpcReply::Fail("down"); });
     RatedArena();

@@ -157,6 +157,37 @@ TEST_F(PartyLobby, ALeaderAndAMemberGatherSearchAsAPartyCancelAndAreMatchedIntoO
     EXPECT_EQ(nakama->currentMatch->matchId, matchId);
 }
 
+TEST_F(PartyLobby, ALobbyGatheringAgainIgnoresAMatchedEvent) {
+    auto& lobby = OpenLobby("2_8_0", PartyMemberState::Leader);
+    MatchmakerMatched matched;
+    matched.matchId = "3b7c0d4e-0000-4000-8000-000000000009.nk1";
+    nakama->SocketOnReceivedMatchmakerMatched(matched);
+    driver.Frames(5);
+    EXPECT_TRUE(console.Contains("OnReceivedMatchmakerMatched ignored: the lobby is not searching"));
+    EXPECT_FALSE(Shown(lobby.matchMakerMatchedGameObject));
+    EXPECT_FALSE(driver.Coordinator().PanelIsUp<Panel_OnlineGame>());
+}
+
+TEST_F(PartyLobby, ALobbyOpenedInPlaceOfALobbyKeepsItsListenersAndItsParty) {
+    auto& first = OpenLobby("4_8_2", PartyMemberState::Leader);
+    first.InviteFriends();
+    ASSERT_TRUE(RunUntil([&] { return nakama->currentParty.has_value(); }));
+    WeakRef<Panel_Party> old(&first);
+    // Set up at once, as the navigator does: the first lobby's clean-up comes after.
+    auto* opened = driver.Coordinator().OpenPanel<Panel_Party>();
+    ASSERT_TRUE(opened);
+    ASSERT_NE(opened, &first);
+    auto& second = *opened;
+    second.Setup(MatchmakerData(DefaultArenaMap().at("4_8_2")), PartyMemberState::Leader, PartyState::Party);
+    driver.Frames(5);
+    ASSERT_FALSE(old) << "the first lobby is gone";
+    EXPECT_TRUE(nakama->currentParty.has_value());
+    auto broker = ServiceLocator::TryFind<EventBroker>();
+    ASSERT_TRUE(broker);
+    EXPECT_TRUE(broker->SocketOnReceivedPartyData.HasListeners());
+    EXPECT_TRUE(broker->SocketOnReceivedMatchmakerMatched.HasListeners());
+}
+
 TEST_F(PartyLobby, AnInvitationOpensTheLobbyAsAMemberAndAKickSendsItHome) {
     auto& leader = Other("leader");
     Await(leader.nakama->CreateParty(2));

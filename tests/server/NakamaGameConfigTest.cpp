@@ -146,8 +146,10 @@ TEST_F(GameConfigTest, ServerTimeFallsBackToThePhoneWithoutATime) {
     auto [unix, local] = Await(nakama->GetServerTime());
     EXPECT_EQ(unix, 1798400000123);
     EXPECT_EQ(local.ToUnixSeconds(), 1798400000);
+    EXPECT_EQ(local.ToUnixMilliseconds(), 1798400000123);
     EXPECT_EQ(local.kind, DateTimeKind::Local);
     EXPECT_EQ(nakama->ServerTime.first, 1798400000123);
+    EXPECT_EQ(nakama->ServerTime.second.ToUnixMilliseconds(), 1798400000123);
 
     const int64_t before = DateTime::UtcNow().ToUnixSeconds();
     Reply(BackendRPCId::RPCIdTimeUnix, {{"time", 0}});
@@ -156,6 +158,24 @@ TEST_F(GameConfigTest, ServerTimeFallsBackToThePhoneWithoutATime) {
     EXPECT_GE(zero.second.ToUnixSeconds(), before);
     EXPECT_EQ(nakama->ServerTime.first, 0);
     EXPECT_EQ(nakama->ServerTime.second, zero.second);
+}
+
+TEST(ServerTimeDateTest, MillisecondsAreKeptAndRecordsStillWriteWholeSeconds) {
+    struct Case {
+        int64_t ms;
+        int64_t seconds;
+        const char* iso;
+    };
+    for (const Case& c : {Case{1798400000123, 1798400000, "2026-12-27T19:33:20Z"},
+                          Case{1798400000999, 1798400000, "2026-12-27T19:33:20Z"},
+                          Case{-1, -1, "1969-12-31T23:59:59Z"}}) {
+        SCOPED_TRACE(c.ms);
+        const DateTime time = DateTime::FromUnixMilliseconds(c.ms);
+        EXPECT_EQ(time.ToUnixMilliseconds(), c.ms);
+        EXPECT_EQ(time.ToUnixSeconds(), c.seconds);
+        EXPECT_EQ(time.ToIsoString(), c.iso);
+        EXPECT_EQ(DateTime::ParseIso(c.iso)->ToUnixSeconds(), c.seconds);
+    }
 }
 
 const std::vector<std::string> kFetchOrder{

@@ -171,6 +171,7 @@ TEST_F(SettingsFixture, ACrashDuringSaveLeavesTheOldOrTheNewValues) {
         ReplaceStep step;
         std::function<void(const fs::path& temporary, const fs::path& file)> damage;
         bool expectNew;
+        bool inBackupCopy = false;  // the crash comes while the backup copy is written
     };
     const auto nothing = [](const fs::path&, const fs::path&) {};
     const auto cutInHalf = [](const fs::path& target) { fs::resize_file(target, fs::file_size(target) / 2); };
@@ -180,7 +181,8 @@ TEST_F(SettingsFixture, ACrashDuringSaveLeavesTheOldOrTheNewValues) {
          [&](const fs::path& temporary, const fs::path&) { cutInHalf(temporary); }, false},
         {"temporary file empty", ReplaceStep::TemporaryWritten,
          [](const fs::path& temporary, const fs::path&) { fs::resize_file(temporary, 0); }, false},
-        {"after the backup, before the rename", ReplaceStep::BackupMade, nothing, false},
+        {"backup copy not yet in place", ReplaceStep::TemporaryWritten, nothing, true, true},
+        {"backup copy in place, its folder not flushed", ReplaceStep::Renamed, nothing, true, true},
         {"after the rename, before the folder was flushed", ReplaceStep::Renamed, nothing, true},
         {"main file cut short after the rename", ReplaceStep::Renamed,
          [&](const fs::path&, const fs::path& file) { cutInHalf(file); }, false},
@@ -202,11 +204,13 @@ TEST_F(SettingsFixture, ACrashDuringSaveLeavesTheOldOrTheNewValues) {
 
             ConsoleCapture quiet;
             auto previous = AtomicFile::SetStepHookForTests([&](ReplaceStep step, const fs::path& temporary) {
-                if (step != c.step) return false;
+                const bool backupCopy = temporary.filename().string().starts_with("settings.json.bak.");
+                if (step != c.step || backupCopy != c.inBackupCopy) return false;
                 c.damage(temporary, File());
                 return true;
             });
-            EXPECT_FALSE(store->Save());
+            // Only the main file makes the save: a missed backup copy is logged, not a failure.
+            EXPECT_EQ(store->Save().Ok(), c.inBackupCopy);
             AtomicFile::SetStepHookForTests(std::move(previous));
         }
 
@@ -217,6 +221,14 @@ TEST_F(SettingsFixture, ACrashDuringSaveLeavesTheOldOrTheNewValues) {
         EXPECT_EQ(reopened->HasKey("added"), c.expectNew);
         for (const auto& name : OtherFiles()) {
             EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name << " left behind";
+        }
+        // With the main file deleted the backup gives the save before or this one, whole.
+        if (c.inBackupCopy) {
+            fs::remove(File());
+            auto restored = Open();
+            const std::string name = restored->GetString("name");
+            EXPECT_TRUE(name == "old" || name == "new") << name;
+            EXPECT_EQ(restored->GetInt("coins"), name == "new" ? 20 : 10);
         }
     }
 }
@@ -272,7 +284,7 @@ TEST_F(SettingsFixture, AFolderInPlaceOfTheFileIsMovedAsideToo) {
     EXPECT_EQ(Open()->GetInt("coins"), 1);
 }
 
-TEST_F(SettingsFixture, ADamagedFileIsRecoveredFromTheSaveBefore) {
+TEST_F(SettingsFixture, ADamagedFileIsRecoveredWithItsLastSave) {
     {
         auto store = Open();
         store->SetInt("coins", 10);
@@ -283,12 +295,12 @@ TEST_F(SettingsFixture, ADamagedFileIsRecoveredFromTheSaveBefore) {
     WriteAll(File(), "{\"format\":1,\"entr");
     {
         ConsoleCapture console;
-        EXPECT_EQ(Open()->GetInt("coins"), 10);
+        EXPECT_EQ(Open()->GetInt("coins"), 20);
         EXPECT_TRUE(console.Contains("from the backup"));
     }
     // The recovered values are back in the main file, so they survive a run that never saves.
     ConsoleCapture console;
-    EXPECT_EQ(Open()->GetInt("coins"), 10);
+    EXPECT_EQ(Open()->GetInt("coins"), 20);
     EXPECT_FALSE(console.Contains("could not read"));
 }
 
@@ -305,6 +317,7 @@ TEST_F(SettingsFixture, ADeletedFileIsRestoredFromItsBackupNotSavedOverEmpty) {
         ConsoleCapture console;
         auto store = Open();
         EXPECT_EQ(store->GetString("terms"), "accepted");
+        EXPECT_EQ(store->GetString("email"), "player@pemtar.test") << "the last save is in the backup too";
         EXPECT_TRUE(console.Contains("is missing; starting from the backup"));
         store->SetInt("coins", 5);
         ASSERT_TRUE(store->Save());
