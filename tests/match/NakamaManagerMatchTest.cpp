@@ -287,12 +287,15 @@ TEST_F(ManagerMatch, ACancelOrAMatchStopsTheSwitch) {
 TEST_F(ManagerMatch, ASearchWithdrawnWhileItsRatedTicketIsPlacedLeavesNoTicket) {
     server.OnRpc("mmr_get_win_rate", [](const TestRpcCall&) { return TestRpcReply::Ok("[1,0]"); });
     RatedArena(10);
+    // The ticket's reply is held until the search is withdrawn.
+    server.Hold("matchmaker_add");
     manager->AddToMatchMaker(arenas.at("2_8_0"));
     // The switch's handle is made as the ticket is asked for; its reply is still on its way.
     ASSERT_TRUE(RunUntil([&] { return manager->matchMakingDelayCancellationToken != nullptr; }));
     ASSERT_FALSE(manager->matchmakerTicket);
     AwaitTask(manager->RemoveMatchMaker());
     EXPECT_FALSE(manager->matchMakingDelayCancellationToken);
+    server.Release("matchmaker_add");
     // The reply comes, the ticket goes, and no plain ticket follows the delay.
     ASSERT_TRUE(RunUntil([&] { return server.CallsOf("matchmaker_remove").size() == 1; }));
     RunSeconds(11);
