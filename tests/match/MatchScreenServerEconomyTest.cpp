@@ -2,11 +2,15 @@
 // server's wallet: a finished match's rewards on the result screen are what the server paid
 // (after the fee it took at the start), a player whose turns all run out sees its loss and keeps
 // it, a player who cannot pay the fee is refused and its screen closes with the wallet as it
-// was, and a player back before the start is greeted again and the match starts.
+// was, a player back before the start is greeted again and the match starts, and a drawn
+// match pays each drawn player the share its result screen shows.
 #include <nlohmann/json.hpp>
 
 #include "framework/dialogs/Popup_Message.h"
+#include "match/MatchMessageReader.h"
+#include "tests/match/DrawnGameLines.h"
 #include "tests/match/MatchScreenWorld.h"
+#include "tests/match/MatchShownRewards.h"
 
 namespace {
 
@@ -31,6 +35,80 @@ struct MatchScreenEconomy : MatchScreenWorld {
         });
         return opp;
     }
+    // An opponent drawing, on its turn, the next line of the script.
+    std::unique_ptr<MatchTestClient> ScriptedOpponent(const std::vector<LineModel>& script) {
+        auto opp = ConnectMatchClient(driver.Loop(), server, realtime, arenas, "opp", 100);
+        MatchTestClient* other = opp.get();
+        other->socket->onMatchData.Add([other, &script](const MatchData& data) {
+            other->Read(data);
+            if (!other->OwnTurnOpened()) return;
+            const auto line = NextScriptedLine(script, other->state->HorizontalLines(), other->state->VerticalLines());
+            if (!line) return;
+            WaitForSelectFinishedMessage move;
+            move.player_id = other->state->SelfPlayerID();
+            move.horizontal = line->horizontal;
+            move.x = line->x;
+            move.y = line->y;
+            other->Send(MatchOpCodes::OpCode_Client_WaitForSelectFinished, move);
+        });
+        return opp;
+    }
+    // One frame's play of the screen's player: on its open turn the script's next line is
+    // picked on the board as a tap would pick it.
+    void PlayScriptOnBoard(const std::vector<LineModel>& script) {
+        auto* board = screen && ScreenIsUp() ? screen->pemtarPresenter.Get() : nullptr;
+        if (!board) return;
+        const auto turnsOpened = me->CountOf(M::OpCode_Server_WaitForSelect);
+        if (!board->IsSelfWaitTurn || turnsOpened <= turnsPlayed || screen->MatchState().Waiting() != screen->SelfPlayerID) {
+            return;
+        }
+        const auto line = NextScriptedLine(script, screen->MatchState().HorizontalLines(), screen->MatchState().VerticalLines());
+        if (!line) return;
+        turnsPlayed = turnsOpened;
+        EXPECT_TRUE(board->waitSelectAction(screen->SelfPlayerID, DoneActionType::Clicked, *line));
+    }
+    // A whole drawn match with the screen's player in `seat`: its result screen shows the draw
+    // and the share, and both wallets moved by exactly what each drawn player's result shows.
+    void PlayADraw(PlayerID seat) {
+        const std::vector<LineModel> script = DrawnGameLines(8);
+        auto opp = ScriptedOpponent(script);
+        const std::vector<std::string> order = seat == PlayerID::Player_One
+                                                   ? std::vector<std::string>{me->userId, opp->userId}
+                                                   : std::vector<std::string>{opp->userId, me->userId};
+        matchId = matches.CreateMatch("2_8_0", order);
+        ASSERT_FALSE(matchId.empty());
+        Open();
+        ASSERT_TRUE(JoinClient(*opp));
+        ASSERT_TRUE(driver.Loop().RunUntil(
+            [&] {
+                PlayScriptOnBoard(script);
+                return ReadResult() != nullptr;
+            },
+            3000000));
+        driver.Step(3);  // every reward item is up
+        auto* result = ReadResult();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(screen->SelfPlayerID, seat);
+        ASSERT_TRUE(matches.Match(matchId));
+        EXPECT_EQ(matches.Match(matchId)->linesDrawn, static_cast<int32_t>(script.size())) << "the script played whole";
+        EXPECT_EQ(result->gameFinishState, GameFinishState::Tie);
+        const ArenaItem& arena = arenas.at("2_8_0");
+        const int32_t shownCoins = MatchRewardSum(result->shownRewards, CurrencyType::Coin);
+        // 70 % of the first place's 100 coins, halved and cut to tens.
+        EXPECT_EQ(shownCoins, 30);
+        const int32_t fee = arena.feeCurrencyData.Amount;
+        EXPECT_EQ(Coins(me->userId), 500 - fee + shownCoins);
+        // The other drawn player's result screen, from the finish message it received.
+        ASSERT_TRUE(driver.Loop().RunUntil([&] { return opp->CountOf(M::OpCode_Server_FinishGame) > 0; }, 400000));
+        const FinishGameMessage* finish = nullptr;
+        for (const auto& message : opp->received) {
+            if (const auto* read = message.As<FinishGameMessage>()) finish = read;
+        }
+        ASSERT_TRUE(finish);
+        const auto oppShown = MatchShownRewards(arena, *finish, opp->userId);
+        EXPECT_EQ(MatchRewardSum(oppShown, CurrencyType::Coin), shownCoins);
+        EXPECT_EQ(Coins(opp->userId), 500 - fee + MatchRewardSum(oppShown, CurrencyType::Coin));
+    }
 };
 
 TEST_F(MatchScreenEconomy, TheResultScreensRewardsAreWhatTheServerPaidAfterTheFee) {
@@ -54,6 +132,10 @@ TEST_F(MatchScreenEconomy, TheResultScreensRewardsAreWhatTheServerPaidAfterTheFe
     EXPECT_EQ(Coins(me->userId), 500 - fee + shownCoins);
     EXPECT_EQ(shownCoins > 0, result->gameFinishState != GameFinishState::Looser);
 }
+
+TEST_F(MatchScreenEconomy, ADrawnMatchPaysTheFirstSeatTheShareItsResultScreenShows) { PlayADraw(PlayerID::Player_One); }
+
+TEST_F(MatchScreenEconomy, ADrawnMatchPaysTheSecondSeatTheShareItsResultScreenShows) { PlayADraw(PlayerID::Player_Two); }
 
 TEST_F(MatchScreenEconomy, APlayerWhoseTurnsRunOutSeesItsLossAndKeepsIt) {
     auto opp = Opponent(true);
