@@ -26,6 +26,39 @@ std::string InviteJson(const NakamaManager& nakama, const MatchmakerData& matchm
     return nlohmann::ordered_json(invite).dump();
 }
 
+// The facade outlives these frames: its own work is cancelled when it goes.
+Task<void> PostPartyInvite(NakamaManager& self, MatchmakerData matchmakerData, PartyStatusEnum partyStatus,
+                           std::string partyID) {
+    if (self.currentPartyInviteMessageData || !self.group || !self.groupChatChannel) co_return;
+    const std::string channelId = self.groupChatChannel->id;
+    GlobalLogger::Log("SendPartyInviteToGroup: " + channelId);
+    if (self.biManager) {
+        const int32_t level = self.selfNakamaUserData ? self.selfNakamaUserData->Level : 0;
+        self.biManager->GameAnalyticsDesign("Group", "PartyInviteToGroup", "Send", "", std::to_string(level));
+    }
+    std::weak_ptr<int> alive = self.partyLife;
+    auto sending = self.SendChatMessage(channelId, GroupPartyInviteData::kTypeName,
+                                        InviteJson(self, matchmakerData, partyStatus, std::move(partyID)));
+    ChannelMessageAck ack = co_await std::move(sending);
+    // The facade went while the post travelled: nothing is left to remember it in.
+    if (alive.expired()) co_return;
+    self.currentPartyInviteMessageData = std::move(ack);
+}
+
+Task<void> RewritePartyInvite(NakamaManager& self, MatchmakerData matchmakerData, PartyStatusEnum partyStatus,
+                              std::string partyID) {
+    if (!self.group || !self.groupChatChannel || !self.currentPartyInviteMessageData) co_return;
+    const std::string channelId = self.groupChatChannel->id;
+    GlobalLogger::Log("UpdatePartyInviteToGroup: " + channelId);
+    std::weak_ptr<int> alive = self.partyLife;
+    auto rewriting = self.UpdateChatMessage(channelId, self.currentPartyInviteMessageData->messageId,
+                                            GroupPartyInviteData::kTypeName,
+                                            InviteJson(self, matchmakerData, partyStatus, std::move(partyID)));
+    ChannelMessageAck ack = co_await std::move(rewriting);
+    if (alive.expired()) co_return;
+    self.currentPartyInviteMessageData = std::move(ack);
+}
+
 // A procedure whose failure is only logged: the payload and the reply (or the failure) go to
 // the log under `what`.
 Task<void> CallLoggingFailure(std::weak_ptr<NakamaManager> me, std::string id, nlohmann::ordered_json payload,
@@ -94,33 +127,18 @@ Task<void> NakamaManager::DeleteGroupChatMessage(std::string groupID, std::strin
 
 void NakamaManager::ResetPartyInviteToGroupMessage() { currentPartyInviteMessageData.reset(); }
 
+// Both calls are the facade's own work: the lobby that asks may close before the server answers,
+// and the acknowledgement must still be kept for the next rewrite.
 Task<void> NakamaManager::SendPartyInviteToGroup(MatchmakerData matchmakerData, PartyStatusEnum partyStatus,
                                                  std::string partyID) {
-    if (currentPartyInviteMessageData || !group || !groupChatChannel) co_return;
-    const std::string channelId = groupChatChannel->id;
-    GlobalLogger::Log("SendPartyInviteToGroup: " + channelId);
-    if (biManager) {
-        const int32_t level = selfNakamaUserData ? selfNakamaUserData->Level : 0;
-        biManager->GameAnalyticsDesign("Group", "PartyInviteToGroup", "Send", "", std::to_string(level));
-    }
-    std::weak_ptr<int> alive = partyLife;
-    auto sending = SendChatMessage(channelId, GroupPartyInviteData::kTypeName,
-                                   InviteJson(*this, matchmakerData, partyStatus, std::move(partyID)));
-    ChannelMessageAck ack = co_await std::move(sending);
-    // The facade went while the post travelled: nothing is left to remember it in.
-    if (alive.expired()) co_return;
-    currentPartyInviteMessageData = std::move(ack);
+    return StartOwned(ownedWork.Token(), [&] {
+        return PostPartyInvite(*this, std::move(matchmakerData), partyStatus, std::move(partyID));
+    });
 }
 
 Task<void> NakamaManager::UpdatePartyInviteToGroup(MatchmakerData matchmakerData, PartyStatusEnum partyStatus,
                                                    std::string partyID) {
-    if (!group || !groupChatChannel || !currentPartyInviteMessageData) co_return;
-    const std::string channelId = groupChatChannel->id;
-    GlobalLogger::Log("UpdatePartyInviteToGroup: " + channelId);
-    std::weak_ptr<int> alive = partyLife;
-    auto rewriting = UpdateChatMessage(channelId, currentPartyInviteMessageData->messageId, GroupPartyInviteData::kTypeName,
-                                       InviteJson(*this, matchmakerData, partyStatus, std::move(partyID)));
-    ChannelMessageAck ack = co_await std::move(rewriting);
-    if (alive.expired()) co_return;
-    currentPartyInviteMessageData = std::move(ack);
+    return StartOwned(ownedWork.Token(), [&] {
+        return RewritePartyInvite(*this, std::move(matchmakerData), partyStatus, std::move(partyID));
+    });
 }

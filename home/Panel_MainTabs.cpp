@@ -113,14 +113,19 @@ void Panel_Main::OnEscapeButton() {
 void Panel_Main::BackButton() {
     PlayDialogSound("BUTTON");
     OnEscapeButton();
+    // Every page's leave, whichever page is showing: the top bar's return, then the group, the
+    // inventory, the shop, the friends and the arena section.
     if (auto* animation = animationTopSection.Get()) animation->TopSectionPanelMain();
-    if (auto* animation = animationFriendPage.Get()) animation->GoAnimation();
     if (auto* page = GroupTabPage(); auto* animation = page ? page->animationGroupPage.Get() : nullptr) {
         animation->GoAnimation();
     }
-    for (const auto* node : {&arenaSectionGO, &inventoryPage, &shopPage}) {
-        if (auto* section = node->Get()) {
+    const auto leave = [](const WeakRef<GameObject>& node) {
+        if (auto* section = node.Get()) {
             for (auto* animation : section->GetComponentsInChildren<PageLeaveAnimation>(true)) animation->GoAnimation();
         }
-    }
+    };
+    leave(inventoryPage);
+    leave(shopPage);
+    if (auto* animation = animationFriendPage.Get()) animation->GoAnimation();
+    leave(arenaSectionGO);
 }

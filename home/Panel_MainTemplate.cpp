@@ -63,7 +63,10 @@ Button& WalletPill(Ui parent, std::string name, const std::string& iconKey, Weak
     amount = WeakRef(&text);
     Ui plus = pill.Child("Plus").Anchor(Ui::kLeft).Size(64, 64).Offset(14, 0);
     plus.Picture("UI/Icon_Plus");
-    return MakeButton(pill, face);
+    auto& button = MakeButton(pill, face);
+    // The screen locks the pills for a moment after a tap; locked, they look as they did.
+    button.colors.disabledColor = button.colors.normalColor;
+    return button;
 }
 
 Ui SideButton(Ui parent, std::string name, const std::string& iconKey, WeakRef<Button>& button) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Application.h"
+#include "engine/Cancellation.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
@@ -356,21 +357,27 @@ void Panel_Party::SwitchPartyStatus(PartyStatusEnum status) {
     auto nakama = nakamaManager;
     // Rewrites only an invitation this player posted in the group chat.
     if (nakama && nakama->currentParty) {
-        FireAndForget(LoggedGroupCall(nakama, nakama->UpdatePartyInviteToGroup(matchMakerData, status, nakama->currentParty->partyId)));
+        StartGroupCall(nakama->UpdatePartyInviteToGroup(matchMakerData, status, nakama->currentParty->partyId));
     }
 }
 
 void Panel_Party::SendInviteToGroup() {
     auto nakama = nakamaManager;
     if (!nakama || !nakama->currentParty) return;
-    FireAndForget(LoggedGroupCall(nakama, nakama->SendPartyInviteToGroup(matchMakerData, partyStatusEnum, nakama->currentParty->partyId)));
+    StartGroupCall(nakama->SendPartyInviteToGroup(matchMakerData, partyStatusEnum, nakama->currentParty->partyId));
 }
 
-Task<void> Panel_Party::LoggedGroupCall([[maybe_unused]] std::shared_ptr<NakamaManager> nakama, Task<void> call) {
-    // The facade is held for the call: the lobby may be gone by its end (it rewrites the post
-    // with MatchStarted as it goes).
+void Panel_Party::StartGroupCall(Task<void> call) {
+    FireAndForget(StartOwned(CancellationToken::None(), [&] { return LoggedGroupCall(std::move(call)); }));
+}
+
+// The call is the facade's own work and ends with the facade; the lobby may be gone by then (it
+// rewrites the post with MatchStarted as it goes).
+Task<void> Panel_Party::LoggedGroupCall(Task<void> call) {
     try {
         co_await std::move(call);
+    } catch (const TaskCanceledError&) {
+        co_return;  // the facade went first
     } catch (const std::exception& error) {
         GlobalLogger::LogWarning(std::string("Panel_Party :: the party's invitation in the group chat: ") + error.what());
     }

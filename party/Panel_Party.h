@@ -130,7 +130,10 @@ private:
     void PlaceMembers();
     void ShowFor(const WeakRef<GameObject>& object, double seconds);
     [[nodiscard]] Task<void> InviteFriendsAsync();
-    [[nodiscard]] static Task<void> LoggedGroupCall(std::shared_ptr<NakamaManager> nakama, Task<void> call);
+    // Lets a group-chat call of the facade run on and logs its failure; started outside the
+    // lobby's own tasks, so a lobby that closes first loses neither the call nor its log.
+    static void StartGroupCall(Task<void> call);
+    [[nodiscard]] static Task<void> LoggedGroupCall(Task<void> call);
     [[nodiscard]] Task<void> TipLoop(std::weak_ptr<int> loop);
     [[nodiscard]] Task<void> TimerLoop(std::weak_ptr<int> loop);
     [[nodiscard]] Task<void> PresenceJoined(std::vector<PartyPlayer> players);

@@ -83,6 +83,17 @@ PEMTAR_GALLERY_CASE(MainScreen_ShopTab) {
     driver.Step(1.0);
 }
 
+// Back home from a page: the page's leave played, the tab bar lifted back and the progress
+// button in place of the back button.
+PEMTAR_GALLERY_CASE(MainScreen_BackFromAPage) {
+    auto& world = FreshWorld(driver);
+    world.Open(PemtarClientState::Online);
+    driver.Tap("InventoryTab");
+    driver.Step(1.5);
+    driver.Tap("TopBackButton");
+    driver.Step(2.0);
+}
+
 PEMTAR_GALLERY_CASE(SharedWidgets_TabBarsAndSwitches) {
     auto& stage = driver.Stage();
     Ui ui = Ui::Root(stage);

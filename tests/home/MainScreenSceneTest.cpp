@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <optional>
 
 #include "board/Popup_OfflineOptions.h"
 #include "engine/Console.h"
 #include "economy/AnimationShopPage.h"
+#include "home/GroupPage.h"
+#include "home/AnimationGroupPage.h"
+#include "home/AnimationFriendPage.h"
+#include "economy/AnimationInventoryPage.h"
 #include "economy/InventoryPage.h"
 #include "economy/ShopPage.h"
 #include "engine/ui/RectTransform.h"
@@ -117,7 +123,16 @@ TEST_F(MainScreenTest, TheWalletButtonsOpenTheShopOnceAndStayLockedForTwoSeconds
     EXPECT_FALSE(screen.ArenaSectionOpen());
     EXPECT_FALSE(screen.coinAmountButton->Interactable());
     EXPECT_FALSE(screen.gemAmountButton->Interactable());
-    driver.Step(1.8);
+    // Locked, the pills stay as they are: no faded or greyed face.
+    driver.Step(0.5);
+    for (auto* button : {screen.coinAmountButton.Get(), screen.gemAmountButton.Get()}) {
+        EXPECT_EQ(button->targetGraphic->tint, Color::White());
+    }
+    // A tap during the lock does nothing.
+    screen.SwitchTabs(Panel_Main::kFriendsTab);
+    ASSERT_TRUE(driver.Tap("GemButton"));
+    EXPECT_EQ(screen.CurrentTab(), Panel_Main::kFriendsTab);
+    driver.Step(1.3);
     EXPECT_FALSE(screen.gemAmountButton->Interactable());
     driver.Step(0.3);
     EXPECT_TRUE(screen.coinAmountButton->Interactable());
@@ -256,7 +271,6 @@ TEST_F(MainScreenTest, OtherScreensLandOnTheShopTheGroupOrAnInventoryKind) {
 TEST_F(MainScreenTest, ThePageBackButtonReturnsHomeAndBringsTheProgressButtonBack) {
     auto& screen = world.Open(PemtarClientState::Online);
     ASSERT_TRUE(driver.Tap("FriendsTab"));
-    screen.animationTopSection->TopSectionAnimation();
     driver.Step(1);
     EXPECT_TRUE(Shown("TopBackButton"));
     EXPECT_FALSE(Shown("ProgressButton"));
@@ -265,6 +279,81 @@ TEST_F(MainScreenTest, ThePageBackButtonReturnsHomeAndBringsTheProgressButtonBac
     EXPECT_EQ(screen.CurrentTab(), Panel_Main::kHomeTab);
     EXPECT_TRUE(Shown("ProgressButton"));
     EXPECT_FALSE(Shown("TopBackButton"));
+}
+
+// Each of the four pages makes its entrance when its tab is chosen: the top bar slides aside and
+// comes back with the back button in place of the progress button, and the page's own parts come
+// in. The back button runs every page's leave and lifts the tab bar home; a second visit plays
+// the entrance again.
+TEST_F(MainScreenTest, EachPageMakesItsEntranceOnItsTabAndLeavesWithTheBackButton) {
+    auto& screen = world.Open(PemtarClientState::Online);
+    auto& top = *screen.animationTopSection;
+    auto* groupPage = screen.GroupTabPage();
+    ASSERT_NE(groupPage, nullptr);
+    auto& group = *groupPage->animationGroupPage;
+    auto& friends = *screen.animationFriendPage;
+    auto* inventoryPage = screen.inventoryPage->GetComponentInChildren<InventoryPage>(true);
+    auto* shopPage = screen.shopPage->GetComponentInChildren<ShopPage>(true);
+    ASSERT_TRUE(inventoryPage && shopPage);
+    auto& inventory = *inventoryPage->animationInventoryPage;
+    auto& shop = *shopPage->animationShopPage;
+
+    const auto near = [](const Vector3& a, const Vector3& b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; };
+    const auto at = [](const WeakRef<GameObject>& node, const WeakRef<RectTransform>& mark) {
+        auto* rect = node->GetComponent<RectTransform>();
+        const Vector2 a = rect->AnchoredPosition(), b = mark->AnchoredPosition();
+        return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f;
+    };
+    const auto position = [](const WeakRef<RectTransform>& mark) { return mark->GetGameObject().Position(); };
+    struct Case {
+        const char* tab;
+        int index;
+        std::function<bool()> entered, left;
+    };
+    const std::vector<Case> cases = {
+        {"GroupTab", Panel_Main::kGroupTab,
+         [&] {
+             return near(group.backGroundObject->Position(), group.targetBackGroundObject->Position()) &&
+                    group.textObjectList[0]->LocalScale().x == 1;
+         },
+         [&] { return near(group.backGroundObject->Position(), group.positionBackGroundObject->Position()); }},
+        {"FriendsTab", Panel_Main::kFriendsTab,
+         [&] { return near(friends.friendSectionGameObject->Position(), position(friends.positionSectionRectTransform)); },
+         [&] { return near(friends.friendSectionGameObject->Position(), position(friends.targetSectionRectTransform)); }},
+        {"InventoryTab", Panel_Main::kInventoryTab,
+         [&] { return at(inventory.profileTabButton, inventory.profileButtonEnd) && at(inventory.profileTabBody, inventory.bodyEnd); },
+         [&] { return at(inventory.profileTabButton, inventory.profileButtonStart) && at(inventory.profileGridView, inventory.gridEnd); }},
+        {"ShopTab", Panel_Main::kShopTab,
+         [&] { return shop.list->AnchoredPosition() == shop.startPoint->AnchoredPosition(); },
+         [&] { return shop.list->AnchoredPosition() == shop.targetPoint->AnchoredPosition(); }},
+    };
+    ASSERT_FALSE(group.textObjectList.empty());
+    for (int visit : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.tab) + " visit " + std::to_string(visit));
+            ASSERT_TRUE(driver.Tap(c.tab));
+            driver.Frames(1);
+            EXPECT_EQ(screen.CurrentTab(), c.index);
+            driver.Step(0.3);
+            // Aside: the top bar at its away mark and the tab bar's background lowered.
+            EXPECT_FALSE(near(top.topSectionGameObject->Position(), position(top.positionTopSectionRectTransform)));
+            driver.Step(1.5);
+            EXPECT_TRUE(NodeShown(top.backButton));
+            EXPECT_FALSE(NodeShown(top.progressButtonGameObject));
+            EXPECT_TRUE(near(top.topSectionGameObject->Position(), position(top.positionTopSectionRectTransform)));
+            EXPECT_TRUE(near(top.backGroundTABButtonstabManagerGameObject->Position(), position(top.tabBarAwayPoint)));
+            EXPECT_TRUE(c.entered()) << "the page's own entrance";
+
+            ASSERT_TRUE(driver.Tap("TopBackButton"));
+            driver.Step(1.5);
+            EXPECT_EQ(screen.CurrentTab(), Panel_Main::kHomeTab);
+            EXPECT_TRUE(NodeShown(top.progressButtonGameObject));
+            EXPECT_FALSE(NodeShown(top.backButton));
+            EXPECT_TRUE(near(top.topSectionGameObject->Position(), position(top.positionTopSectionRectTransform)));
+            EXPECT_TRUE(near(top.backGroundTABButtonstabManagerGameObject->Position(), position(top.tabBarRestPoint)));
+            EXPECT_TRUE(c.left()) << "the page's leave";
+        }
+    }
 }
 
 TEST_F(MainScreenTest, TheShopTabSetsUpEachTimeItIsShownAndItsListLeavesWithTheBackButton) {

@@ -86,6 +86,25 @@ struct PartyLobby : ::testing::Test {
         return lobby;
     }
     PartyItemPresenter& Slot(Panel_Party& lobby, int32_t index) { return *lobby.partyPlayerController->Slot(index); }
+    // The screen's player and another in one group, both in its chat: what reaches the other's
+    // chat is gathered in the list. None when a chat could not be joined.
+    std::shared_ptr<std::vector<ChannelMessage>> ShareAGroupWithAReader() {
+        auto& reader = Other("reader");
+        TestGroup fixture;
+        fixture.name = "شیرهای پایتخت";
+        fixture.members = {{me->userId, 0}, {reader.userId, 2}};
+        const std::string groupId = server.World().AddGroup(fixture);
+        auto joined = Await(nakama->socket->JoinChat(groupId, ChannelType::Group));
+        if (!joined.ok() || !Await(reader.nakama->socket->JoinChat(groupId, ChannelType::Group)).ok()) return nullptr;
+        nakama->groupChatChannel = joined.value;
+        ApiGroup group;
+        group.id = groupId;
+        group.name = fixture.name;
+        nakama->group = group;
+        auto seen = std::make_shared<std::vector<ChannelMessage>>();
+        reader.nakama->socket->onChannelMessage.Add([seen](const ChannelMessage& message) { seen->push_back(message); });
+        return seen;
+    }
     static bool Shown(const WeakRef<GameObject>& object) { return object && object->ActiveSelf(); }
 
     ConsoleCapture console;
@@ -405,21 +424,8 @@ namespace {
 // status and party, forgotten when a lobby sets up, and rewritten as the match starts when the
 // lobby goes.
 TEST_F(PartyLobby, TheLeadersGroupPostCarriesTheLobbysStatusAndIsRewrittenWhenTheLobbyGoes) {
-    auto& reader = Other("reader");
-    TestGroup fixture;
-    fixture.name = "شیرهای پایتخت";
-    fixture.members = {{me->userId, 0}, {reader.userId, 2}};
-    const std::string groupId = server.World().AddGroup(fixture);
-    auto joined = Await(nakama->socket->JoinChat(groupId, ChannelType::Group));
-    ASSERT_TRUE(joined.ok());
-    ASSERT_TRUE(Await(reader.nakama->socket->JoinChat(groupId, ChannelType::Group)).ok());
-    nakama->groupChatChannel = joined.value;
-    ApiGroup group;
-    group.id = groupId;
-    group.name = fixture.name;
-    nakama->group = group;
-    auto seen = std::make_shared<std::vector<ChannelMessage>>();
-    reader.nakama->socket->onChannelMessage.Add([seen](const ChannelMessage& message) { seen->push_back(message); });
+    auto seen = ShareAGroupWithAReader();
+    ASSERT_TRUE(seen);
     auto status = [&](size_t i) {
         json envelope = json::parse((*seen)[i].content);
         return json::parse(envelope["DATA"].get<std::string>()).value("partyStatus", -1);
@@ -447,6 +453,33 @@ TEST_F(PartyLobby, TheLeadersGroupPostCarriesTheLobbysStatusAndIsRewrittenWhenTh
     EXPECT_EQ(status(1), static_cast<int>(PartyStatusEnum::MatchStarted));
 }
 
+
+// The lobby's own tasks post the invitation; a lobby that closes before the server answers
+// leaves the post to the facade, which keeps its acknowledgement for the next rewrite.
+Task<void> PostFromTheLobby(WeakRef<Panel_Party> lobby) {
+    if (lobby) lobby->SendInviteToGroup();
+    co_return;
+}
+
+TEST_F(PartyLobby, TheGroupPostOutlivesALobbyThatClosesBeforeTheServerAnswers) {
+    auto seen = ShareAGroupWithAReader();
+    ASSERT_TRUE(seen);
+    auto& opened = OpenLobby("4_8_2", PartyMemberState::Leader);
+    WeakRef<Panel_Party> lobby(&opened);
+    opened.InviteFriends();
+    ASSERT_TRUE(RunUntil([&] { return nakama->currentParty.has_value(); }));
+    driver.Coordinator().CloseAllPopup();
+
+    server.Hold("channel_message_send");
+    FireAndForget(opened.StartTask([lobby] { return PostFromTheLobby(lobby); }));
+    driver.Frames(3);
+    driver.Coordinator().CloseAllPanels();
+    driver.Frames(2);
+    ASSERT_FALSE(lobby) << "the lobby closed while the post waited";
+    server.Release("channel_message_send");
+    ASSERT_TRUE(RunUntil([&] { return seen->size() == 1 && nakama->currentPartyInviteMessageData.has_value(); }));
+    EXPECT_EQ(nakama->currentPartyInviteMessageData->messageId, (*seen)[0].messageId);
+}
 }  // namespace
 
 namespace {
