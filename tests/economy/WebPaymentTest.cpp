@@ -83,6 +83,39 @@ TEST_F(WebPaymentTest, TheLinkCarriesTheTokenPackAndReturnLinksEncodedInTheirOrd
     EXPECT_FALSE(console.Contains(payment.token));
 }
 
+TEST_F(WebPaymentTest, ThePageOpensOnTheLocalGameServerUnlessAPaymentServerWasChosen) {
+    struct Case {
+        const char* name;
+        std::string host;  // of the game server the game talks to
+        bool chosen;
+        std::string base;  // empty: the local server's own address
+    };
+    const std::string deployed = "https://pay.pemtar.example";
+    const std::vector<Case> cases{
+        {"a local test server serves its own pages", "127.0.0.1", false, ""},
+        {"a chosen payment server wins", "127.0.0.1", true, deployed},
+        {"a game server elsewhere leaves the deployment's server", "game.pemtar.example", false, deployed},
+    };
+    Login();
+    const std::string local = Purchases().PaymentBaseUrl();
+    const auto connection = nakama->connection;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.outbox->Clear();
+        auto& deployment = DeploymentSettings::Shared();
+        deployment.paymentServerBaseUrl = deployed;
+        deployment.paymentServerChosen = c.chosen;
+        nakama->connection->Host = c.host;
+        auto manager = Manager();
+        manager->TryPurchase(Pack(1), "ShopPage", Record());
+        const auto opened = Opened();
+        ASSERT_EQ(opened.size(), 1u);
+        const std::string base = c.base.empty() ? local : c.base;
+        EXPECT_EQ(opened[0].substr(0, opened[0].find("/v1/api/pay/zarinpal?")), base);
+        nakama->connection = connection;
+    }
+}
+
 TEST_F(WebPaymentTest, APaidPageCreditsThePackWithItsTransaction) {
     Login();
     const int32_t coins = Coins();
