@@ -95,7 +95,7 @@ void ZarinpalPurchaseHandler::Purchase(std::shared_ptr<const ShopStoreItem> pack
     const std::string successLink = coordinator->GenerateDeepLinkUrl(DeepLinkType::ZarinpalSuccess);
     const std::string errorLink = coordinator->GenerateDeepLinkUrl(DeepLinkType::ZarinpalFail);
     generatedToekn = PaymentToken(*nakama->selfNakamaUserData->UserID, pack->Cost.Sku, UnixSeconds()());
-    const std::string link = PaymentLink(DeploymentSettings::Shared().paymentServerBaseUrl, generatedToekn,
+    const std::string link = PaymentLink(DeploymentSettings::Shared().PaymentServerBaseUrl(nakama->connection), generatedToekn,
                                          pack->Cost.Sku, successLink, errorLink);
     GlobalLogger::Log("ZarinpalPurchaseHandler Purchase purchaseUrl : " + Loggable(link));
     PlatformServices::Shared().externalApps->OpenURL(link);

@@ -5,6 +5,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "sdk/nakama/NakamaConnectionSettings.h"
+#include "server/TransportPolicy.h"
+
 DeploymentSettings DeploymentSettings::FromEnvironment() {
     DeploymentSettings settings;
     if (const char* url = std::getenv("PEMTAR_ONLINE_SERVICES_URL"); url && *url) {
@@ -29,6 +32,7 @@ DeploymentSettings DeploymentSettings::FromEnvironment() {
     }
     if (const char* url = std::getenv("PEMTAR_PAYMENT_SERVER_URL"); url && *url) {
         settings.paymentServerBaseUrl = url;
+        settings.paymentServerChosen = true;
         while (!settings.paymentServerBaseUrl.empty() && settings.paymentServerBaseUrl.back() == '/') {
             settings.paymentServerBaseUrl.pop_back();
         }
@@ -37,6 +41,18 @@ DeploymentSettings DeploymentSettings::FromEnvironment() {
         settings.allowPlainTransport = true;
     }
     return settings;
+}
+
+std::string DeploymentSettings::PaymentServerBaseUrl(const std::optional<NakamaConnectionData>& gameServer) const {
+    if (paymentServerChosen || !gameServer || !TransportPolicy::IsLoopbackHost(gameServer->Host)) return paymentServerBaseUrl;
+    if ((gameServer->Scheme != "http" && gameServer->Scheme != "https") || gameServer->Port <= 0 || gameServer->Port > 65535) {
+        return paymentServerBaseUrl;
+    }
+    NakamaConnectionSettings local;
+    local.scheme = gameServer->Scheme;
+    local.host = gameServer->Host;
+    local.port = gameServer->Port;
+    return local.BaseUrl();
 }
 
 DeploymentSettings& DeploymentSettings::Shared() {

@@ -8,9 +8,13 @@
 //   PEMTAR_VERIFIER_TOKEN       the purchase verifier's app token (never logged)
 //   PEMTAR_VERIFIER_CA_FILE     a PEM file of certificates to trust for the verifier instead of
 //                               the system's store (a local verifier's own certificate)
-//   PEMTAR_PAYMENT_SERVER_URL   the web payment server's base address
+//   PEMTAR_PAYMENT_SERVER_URL   the web payment server's base address (by default a game server
+//                               on this machine, a local test server, serves the payment pages)
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "server/NakamaConnectionData.h"
 
 struct DeploymentSettings {
     // Ends with '/'; the document's name is appended.
@@ -48,6 +52,9 @@ struct DeploymentSettings {
         "3llideUrHlQoLzvGGECt9DlLrz6y5ymdWbh3/omR13CA0dMyPqG400FLaapO7uUAQ8xio2ZSizmPmsEU7EwEmeMUv+Yle34qkUvUHxe3a9Zg==";
     // The web payment server, without a '/' at the end.
     std::string paymentServerBaseUrl = "http://127.0.0.1:7350";
+    // Set when the address above was given (PEMTAR_PAYMENT_SERVER_URL): it is then used whatever
+    // the game server is.
+    bool paymentServerChosen = false;
     // How long after the player comes back from the payment page its return link may still
     // arrive before the payment counts as abandoned.
     double webPaymentReturnGraceSeconds = 10;
@@ -66,6 +73,10 @@ struct DeploymentSettings {
     bool allowPlainTransport = false;
 
     [[nodiscard]] std::string OnlineServicesUrl() const { return onlineServicesBaseUrl + "OnlineServicesConfig.json"; }
+    // Where the payment page is opened: the chosen address; else the game server's own address when
+    // the game talks to one on this machine (a local test server, which serves the payment pages
+    // too); else the deployment's payment server.
+    [[nodiscard]] std::string PaymentServerBaseUrl(const std::optional<NakamaConnectionData>& gameServer) const;
 
     // The process's settings: the defaults above with the environment's overrides.
     [[nodiscard]] static DeploymentSettings& Shared();

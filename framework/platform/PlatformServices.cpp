@@ -1,14 +1,17 @@
 #include "framework/platform/PlatformServices.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "engine/Console.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DeviceId.h"
 #include "framework/extensions/GameExtensionsHash.h"
 #include "framework/dialogs/Popup_MicrophonePermission.h"
 #include "sdk/billing/DesktopBillingPlugin.h"
 #include "sdk/billing/FakeBillingPlugin.h"
+#include "sdk/external/SystemBrowser.h"
 
 namespace {
 
@@ -48,7 +51,13 @@ void PlatformServices::Install(PlatformServices services) { Installed() = std::m
 void PlatformServices::ResetShared() { Installed().reset(); }
 
 PlatformServices PlatformServices::Desktop(const std::filesystem::path& dataFolder) {
-    auto services = RecordingInto(std::make_shared<FileOutbox>(dataFolder / "outbox"), DesktopPushToken());
+    auto outbox = std::make_shared<FileOutbox>(dataFolder / "outbox");
+    auto services = RecordingInto(outbox, DesktopPushToken());
+    // Web pages (the payment page above all) open in the desktop's browser when it has one.
+    const char* searchPath = std::getenv("PATH");
+    auto browser = std::make_shared<XdgOpenBrowser>(searchPath ? searchPath : "");
+    if (browser->Opener().empty()) Console::Info("External: no xdg-open on PATH; web pages are only recorded in the outbox");
+    services.externalApps = std::make_shared<DesktopExternalApps>(outbox, std::move(browser));
     services.notifications = std::make_shared<DesktopNotifications>(dataFolder / "notifications.json");
     // The player is asked before the microphone is granted; without an answer it stays off.
     auto permissions = std::make_shared<DesktopPermissions>(dataFolder / "permissions.json", PermissionAnswer::Denied);

@@ -1,11 +1,12 @@
 #pragma once
 // The platform's way out of the game: a web page in the browser, or another app started with an
-// intent (the stores' rating pages). The desktop stand-in starts nothing: it logs each request
-// and records it in the outbox ("external"), so a player or a test can see what the phone would
-// have opened.
+// intent (the stores' rating pages). The desktop stand-in logs each request and records it in
+// the outbox ("external"), so a player or a test can see what the phone would have opened; a web
+// page also goes to the desktop's browser when it was given one (tests give none).
 #include <memory>
 #include <string>
 
+class ISystemBrowser;
 class Outbox;
 
 // An app to start on the phone: the intent's action ("android.intent.action.VIEW"), its data
@@ -27,11 +28,12 @@ public:
 
 class DesktopExternalApps final : public IExternalApps {
 public:
-    explicit DesktopExternalApps(std::shared_ptr<Outbox> outbox);
+    explicit DesktopExternalApps(std::shared_ptr<Outbox> outbox, std::shared_ptr<ISystemBrowser> browser = nullptr);
     void OpenURL(const std::string& address) override;
     // No store app is installed on a desktop: recorded, then refused.
     bool StartActivity(const AppIntent& intent) override;
 
 private:
     std::shared_ptr<Outbox> outbox;
+    std::shared_ptr<ISystemBrowser> browser;
 };

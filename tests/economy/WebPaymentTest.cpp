@@ -83,6 +83,81 @@ TEST_F(WebPaymentTest, TheLinkCarriesTheTokenPackAndReturnLinksEncodedInTheirOrd
     EXPECT_FALSE(console.Contains(payment.token));
 }
 
+TEST_F(WebPaymentTest, ThePageOpensOnTheLocalGameServerUnlessAPaymentServerWasChosen) {
+    struct Case {
+        const char* name;
+        std::string host;  // of the game server the game talks to
+        bool chosen;
+        std::string base;  // empty: the local server's own address
+    };
+    const std::string deployed = "https://pay.pemtar.example";
+    const std::vector<Case> cases{
+        {"a local test server serves its own pages", "127.0.0.1", false, ""},
+        {"a chosen payment server wins", "127.0.0.1", true, deployed},
+        {"a game server elsewhere leaves the deployment's server", "game.pemtar.example", false, deployed},
+    };
+    Login();
+    const std::string local = Purchases().PaymentBaseUrl();
+    const auto connection = nakama->connection;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.outbox->Clear();
+        auto& deployment = DeploymentSettings::Shared();
+        deployment.paymentServerBaseUrl = deployed;
+        deployment.paymentServerChosen = c.chosen;
+        nakama->connection->Host = c.host;
+        auto manager = Manager();
+        manager->TryPurchase(Pack(1), "ShopPage", Record());
+        const auto opened = Opened();
+        ASSERT_EQ(opened.size(), 1u);
+        const std::string base = c.base.empty() ? local : c.base;
+        EXPECT_EQ(opened[0].substr(0, opened[0].find("/v1/api/pay/zarinpal?")), base);
+        nakama->connection = connection;
+    }
+}
+
+TEST_F(WebPaymentTest, ThePagesButtonsPayOrCancelAndShowTheCommandThatReturnsToTheGame) {
+    struct Case {
+        const char* name;
+        std::string button;  // the class of the page's button
+        std::string state;
+        std::string title;
+        std::string code;    // of the return link shown
+    };
+    const std::vector<Case> cases{
+        {"pay", "pay", "paid", "پرداخت انجام شد", "300?A"},
+        {"cancel", "cancel", "cancelled", "پرداخت لغو شد", "333'"},
+    };
+    Login();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.outbox->Clear();
+        auto manager = Manager();
+        manager->TryPurchase(Pack(2), "ShopPage", Record());
+        ASSERT_EQ(Opened().size(), 1u);
+        const auto page = Await(RequestHandler::GetRest(Opened()[0], {200}));
+        ASSERT_TRUE(page.Result);
+        const std::string& html = *page.Result;
+        // The pack and its price as a player reads them, right to left, in Persian digits.
+        EXPECT_NE(html.find("dir=\"rtl\""), std::string::npos);
+        EXPECT_NE(html.find("بسته سکه <span>۲</span>"), std::string::npos);
+        EXPECT_NE(html.find("<span>۲٬۰۰۰</span> سکه"), std::string::npos);
+        EXPECT_NE(html.find("<span>۵۰٬۰۰۰</span> تومان"), std::string::npos);
+        const std::string marker = "class=\"" + c.button + "\" href=\"";
+        const size_t at = html.find(marker);
+        ASSERT_NE(at, std::string::npos);
+        const size_t from = at + marker.size();
+        std::string href = html.substr(from, html.find('"', from) - from);
+        for (size_t amp; (amp = href.find("&amp;")) != std::string::npos;) href.replace(amp, 5, "&");
+
+        const auto done = Await(RequestHandler::GetRest(Purchases().PaymentBaseUrl() + href, {200}));
+        ASSERT_TRUE(done.Result);
+        EXPECT_EQ(Purchases().Payments().back().state, c.state);
+        EXPECT_NE(done.Result->find(c.title), std::string::npos);
+        EXPECT_NE(done.Result->find("<pre>pemtar '" + App(c.code)), std::string::npos);
+    }
+}
+
 TEST_F(WebPaymentTest, APaidPageCreditsThePackWithItsTransaction) {
     Login();
     const int32_t coins = Coins();

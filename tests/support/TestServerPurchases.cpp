@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "sdk/nakama/UrlEncoding.h"
 #include "tests/support/SelfSignedCertificate.h"
 #include "tests/support/TestServerWorld.h"
 
@@ -33,10 +34,95 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-std::string Page(const std::string& title, const std::string& body) {
-    return "<!doctype html><html lang=\"fa\" dir=\"rtl\"><head><meta charset=\"utf-8\"><title>" + Escaped(title) +
-           "</title></head><body style=\"font-family:sans-serif;background:#14213d;color:#fff;text-align:center\">"
-           "<h1>" + Escaped(title) + "</h1>" + body + "</body></html>";
+// The pages look like a small payment gateway: a card on the game's dark blue, Persian right to
+// left, digits in Persian, the return command left to right.
+constexpr const char* kStyle =
+    "body{margin:0;padding:56px 16px;background:#14213d;color:#14213d;text-align:center;"
+    "font-family:'Vazirmatn','Noto Sans Arabic','DejaVu Sans',sans-serif}"
+    ".card{max-width:440px;margin:0 auto;padding:28px 28px 24px;background:#fff;border-radius:18px;"
+    "box-shadow:0 10px 30px rgba(0,0,0,.35)}"
+    ".gateway{color:#7a8499;font-size:14px;margin:0 0 6px}"
+    "h1{font-size:26px;margin:0 0 22px}h1.paid{color:#0b8a48}h1.cancelled{color:#c0392b}"
+    ".pack{font-size:22px;font-weight:bold;margin:0}"
+    ".reward{color:#55607a;font-size:17px;margin:6px 0 0}"
+    ".price{font-size:30px;font-weight:bold;color:#0b8a48;margin:18px 0 26px}"
+    ".buttons a{display:inline-block;min-width:130px;margin:0 6px;padding:12px 18px;border-radius:12px;"
+    "font-size:19px;font-weight:bold;text-decoration:none}"
+    ".pay{background:#18a558;color:#fff}"
+    ".cancel{background:#e4e7ee;color:#14213d}"
+    ".note{color:#7a8499;font-size:13px;margin:22px 0 0}"
+    "pre{direction:ltr;text-align:left;white-space:pre-wrap;word-break:break-all;margin:10px 0 0;padding:12px;"
+    "background:#f1f3f8;border-radius:10px;font-size:13px;font-family:'DejaVu Sans Mono',monospace}";
+
+std::string Page(const std::string& title, const std::string& body, const std::string& titleClass = {}) {
+    return "<!doctype html><html lang=\"fa\" dir=\"rtl\"><head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" + Escaped(title) +
+           "</title><style>" + kStyle + "</style></head><body><div class=\"card\">"
+           "<p class=\"gateway\">درگاه پرداخت آزمایشی</p><h1" + (titleClass.empty() ? "" : " class=\"" + titleClass + "\"") +
+           ">" + Escaped(title) + "</h1>" + body + "</div></body></html>";
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "25000" as "۲۵٬۰۰۰": Persian digits in groups of three; any other text as it is.
+std::string PersianNumber(const std::string& digits) {
+    if (!AllDigits(digits)) return digits;
+    static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += "٬";
+        out += kDigits[digits[i] - '0'];
+    }
+    return out;
+}
+
+// A number in its own element: an older web view lays out a number run inside Persian text only
+// then without overlapping it.
+std::string NumberHtml(const std::string& digits) { return "<span>" + Escaped(PersianNumber(digits)) + "</span>"; }
+
+// The member `key` of `object` when it is an object; null otherwise.
+const Json* Member(const Json* object, const char* key) {
+    if (!object || !object->is_object()) return nullptr;
+    const auto it = object->find(key);
+    return it != object->end() && it->is_object() ? &*it : nullptr;
+}
+
+// The pack as a player reads it, "بسته سکه ۱", and what it gives, "۱۰۰۰ سکه".
+std::string PackLines(const Json* entry, const std::string& sku) {
+    const std::string prefix = "com.vorlane.pemtar.";
+    const std::string key = sku.rfind(prefix, 0) == 0 ? sku.substr(prefix.size()) : sku;
+    std::string name = Escaped(key);
+    for (const auto& [kind, persian] : {std::pair<std::string, std::string>{"coin", "سکه"}, {"gem", "الماس"}}) {
+        if (key.rfind(kind, 0) == 0 && AllDigits(key.substr(kind.size()))) {
+            name = Escaped("بسته " + persian + " ") + NumberHtml(key.substr(kind.size()));
+        }
+    }
+    std::string gives;
+    if (const Json* currencies = Member(Member(entry, "reward"), "currencies")) {
+        for (const auto& [currency, amount] : currencies->items()) {
+            const bool coins = currency == "coin" || currency == "coins";
+            const bool gems = currency == "gem" || currency == "gems";
+            if (!amount.is_number_integer() || (!coins && !gems)) continue;
+            if (!gives.empty()) gives += " و ";
+            gives += NumberHtml(std::to_string(amount.get<int64_t>())) + (coins ? " سکه" : " الماس");
+        }
+    }
+    return "<p class=\"pack\">" + name + "</p>" + (gives.empty() ? "" : "<p class=\"reward\">" + gives + "</p>");
+}
+
+std::string PriceLine(const Json* entry) {
+    const Json* cost = Member(entry, "cost");
+    const std::string price = cost ? Text(*cost, "price") : "";
+    return price.empty() ? "" : "<p class=\"price\">" + NumberHtml(price) + " تومان</p>";
+}
+
+// The page after a button: the pack, then the command that hands the return link to the game.
+std::string ReturnPage(bool paid, const Json* entry, const std::string& sku, const std::string& link) {
+    return Page(paid ? "پرداخت انجام شد" : "پرداخت لغو شد", PackLines(entry, sku) + "<p class=\"note\">برای برگشتن به بازی این فرمان را اجرا کن:</p><pre>pemtar '" +
+                           Escaped(link) + "'</pre>",
+                paid ? "paid" : "cancelled");
 }
 
 TestHttpReply Html(int status, std::string html) { return TestHttpReply::Raw(status, std::move(html), "text/html; charset=utf-8"); }
@@ -74,16 +160,15 @@ void TestServerPurchases::Install() {
     verifier->OnHttp("POST", kVerifyPath, [this](const TestHttpRequest& r) { return Verify(r); });
     game.OnRpc("purchase_shop_item", [this](const TestRpcCall& c) { return Credit(c); });
     game.OnHttp("GET", kPayPath, [this](const TestHttpRequest& r) { return OpenPage(r); });
-    game.OnHttp("GET", std::string(kPayPath) + "/paid", [this](const TestHttpRequest& r) {
-        const std::string link = Pay(r.Query("token"));
-        if (link.empty()) return Html(404, Page("پرداخت پیدا نشد", ""));
-        return Html(200, Page("پرداخت انجام شد", "<p>برای برگشتن به بازی:</p><pre>pemtar '" + Escaped(link) + "'</pre>"));
-    });
-    game.OnHttp("GET", std::string(kPayPath) + "/cancelled", [this](const TestHttpRequest& r) {
-        const std::string link = Cancel(r.Query("token"));
-        if (link.empty()) return Html(404, Page("پرداخت پیدا نشد", ""));
-        return Html(200, Page("پرداخت لغو شد", "<p>برای برگشتن به بازی:</p><pre>pemtar '" + Escaped(link) + "'</pre>"));
-    });
+    for (const bool paid : {true, false}) {
+        game.OnHttp("GET", std::string(kPayPath) + (paid ? "/paid" : "/cancelled"), [this, paid](const TestHttpRequest& r) {
+            const std::string token = r.Query("token");
+            const std::string link = paid ? Pay(token) : Cancel(token);
+            if (link.empty()) return Html(404, Page("پرداخت پیدا نشد", ""));
+            const std::string sku = SkuOf(token);
+            return Html(200, ReturnPage(paid, ShopEntry(shop, sku), sku, link));
+        });
+    }
 }
 
 std::string TestServerPurchases::VerifierUrl() const {
@@ -214,15 +299,20 @@ TestHttpReply TestServerPurchases::OpenPage(const TestHttpRequest& request) {
 }
 
 std::string TestServerPurchases::PageHtml(const std::string& token) const {
+    const std::string sku = SkuOf(token);
+    if (sku.empty()) return Page("پرداخت پیدا نشد", "");
+    const Json* entry = ShopEntry(shop, sku);
+    const std::string query = Escaped("?token=" + PercentEncode(token));
+    return Page("پرداخت بسته", PackLines(entry, sku) + PriceLine(entry) + "<p class=\"buttons\"><a class=\"pay\" href=\"" +
+                                   kPayPath + "/paid" + query + "\">پرداخت</a><a class=\"cancel\" href=\"" + kPayPath +
+                                   "/cancelled" + query + "\">انصراف</a></p>" +
+                                   "<p class=\"note\">درگاه سرور محلی بازی: پولی جابه‌جا نمی‌شود.</p>");
+}
+
+std::string TestServerPurchases::SkuOf(const std::string& token) const {
     std::lock_guard lock(mutex);
     auto payment = std::find_if(payments.begin(), payments.end(), [&](const Payment& p) { return p.token == token; });
-    if (payment == payments.end()) return Page("پرداخت پیدا نشد", "");
-    const Json* entry = ShopEntry(shop, payment->sku);
-    std::string price = entry ? Text(entry->at("cost"), "price") : "";
-    const std::string query = "?token=" + Escaped(token);
-    return Page("پرداخت بسته", "<p>" + Escaped(payment->sku) + "</p><p>" + Escaped(price) + " تومان</p>" +
-                                   "<p><a href=\"" + kPayPath + "/paid" + query + "\">پرداخت</a> · <a href=\"" +
-                                   kPayPath + "/cancelled" + query + "\">انصراف</a></p>");
+    return payment == payments.end() ? std::string() : payment->sku;
 }
 
 std::string TestServerPurchases::Pay(const std::string& token) { return Finish(token, true); }

@@ -80,6 +80,8 @@ private:
     TestRpcReply Credit(const TestRpcCall& call);
     TestHttpReply OpenPage(const TestHttpRequest& request);
     std::string Finish(const std::string& token, bool paid);
+    // The pack of the payment `token` opened; empty for an unknown token.
+    [[nodiscard]] std::string SkuOf(const std::string& token) const;
 
     TestServer& game;
     nlohmann::ordered_json shop;
