@@ -83,6 +83,8 @@ GameHost::~GameHost() {
 int GameHost::Run() {
     int exitCode = loop->Run(options.frames.value_or(-1));
     if (!backend->Finish()) exitCode = exitCode == 0 ? 1 : exitCode;
+    // The frames that follow only let the last messages go out: nobody sees them drawn.
+    backend->StopDrawing();
     // What the game stored this run is written before the process goes; a failed save is
     // reported but does not turn a finished run into a failure.
     if (auto saved = StoredSettings::Shared().Save(); !saved) Console::Error("settings not saved: " + saved.error);

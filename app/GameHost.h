@@ -26,7 +26,8 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // Runs frames until the window closes, the game quits or --frames is reached; then writes
-    // the screenshot and saves the stored settings. Returns the process exit code.
+    // the screenshot, stops drawing and saves the stored settings. Returns the process exit code;
+    // frames run afterwards carry on everything but drawing.
     int Run();
 
     MainLoop& Loop() { return *loop; }

@@ -17,9 +17,11 @@
 #include "engine/storage/DataFolder.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/core/ClientCoordinator.h"
+#include "framework/core/IGameServer.h"
 
 namespace {
-// Frames run after the game has ended, so the presence it reports on quitting can go out.
+// Frames run after the game has ended, so the presence it reports on quitting can go out (only
+// a game connected to the server has one to send).
 constexpr int64_t kFramesAfterQuit = 10;
 
 // A later start on a folder another game runs on: its links go to that game, and it ends.
@@ -130,7 +132,9 @@ int main(int argc, char** argv) {
     int exitCode = host.Run();
     if ((!soundsPlayed || !screenOpened) && exitCode == 0) exitCode = 1;
     application.NotifyQuitting();
-    host.Loop().RunUntil([] { return false; }, kFramesAfterQuit);
+    if (const auto server = IGameServer::Find(); server && server->IsConnected()) {
+        host.Loop().RunUntil([] { return false; }, kFramesAfterQuit);
+    }
     links.reset();
     created.host.reset();
     return exitCode;

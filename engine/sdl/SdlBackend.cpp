@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/input/Input.h"
+#include "engine/sdl/GraphicsDevice.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
 
 namespace {
@@ -79,7 +82,16 @@ SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options
             created.error = std::string("SDL window: ") + SDL_GetError();
             return created;
         }
-        backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_ACCELERATED));
+        // Without a graphics device (a virtual display, a remote desktop) the window draws with
+        // SDL's software renderer, unless SDL_RENDER_DRIVER names another; the hint keeps SDL
+        // from trying OpenGL for the window's pixels.
+        const char* namedDriver = std::getenv("SDL_RENDER_DRIVER");
+        if (!GraphicsDevicePresent() && !(namedDriver && *namedDriver)) {
+            Console::Info("SdlBackend: no graphics device; the window draws with the software renderer");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        } else {
+            backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_ACCELERATED));
+        }
         if (!backend->sdlRenderer)
             backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_SOFTWARE));
         int width = 0, height = 0;

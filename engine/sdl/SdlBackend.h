@@ -56,6 +56,9 @@ public:
     // Builds the frame's draw list and draws it, as the Draw phase does. A window draws and
     // presents only when the list differs from the one on screen (or the window needs it).
     void DrawFrame();
+    // The Draw phase draws nothing more: what was drawn last stays (on screen, and for a
+    // screenshot). For the frames a game runs after it has ended.
+    void StopDrawing() { drawHook.Reset(); }
     // Frames drawn so far (a window counts only those it presented).
     [[nodiscard]] uint64_t FramesPresented() const { return framesPresented; }
     // Writes the last frame drawn to a PNG file; false, with a log line, when it cannot.

@@ -273,6 +273,10 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
     }
     auto found = slices.find(key);
     if (found == slices.end()) {
+        // Composed only when asked again the next frame at the same size.
+        auto [sighting, firstSight] = sliceSightings.try_emplace(key, frame);
+        if (firstSight || sighting->second == frame) return nullptr;
+        sliceSightings.erase(sighting);
         SdlImage composed;
         SDL_Surface* loaded = IMG_Load(sprite.image.c_str());
         SDL_Surface* pixels = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -313,6 +317,8 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
 }
 
 void SdlRenderer::ForgetUnusedSlices() {
+    // Sizes asked this frame wait for the next; older ones are gone.
+    std::erase_if(sliceSightings, [&](const auto& sighting) { return sighting.second < frame; });
     ++frame;
     if (frame % kSliceEvictionInterval != 0) return;
     std::erase_if(slices, [&](auto& entry) {

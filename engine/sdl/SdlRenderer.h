@@ -30,6 +30,7 @@ public:
     const CanvasViewport& Viewport() const { return viewport; }
     SDL_Renderer* Renderer() const { return renderer; }
     size_t CachedImages() const { return images.size(); }
+    size_t ComposedSlices() const { return slices.size(); }
 
 private:
     const SdlImage* ImageFor(const std::string& path);  // null: failed to load (logged once)
@@ -38,7 +39,9 @@ private:
     SDL_Texture* DiscOfRadius(int radius);
 
     // Software target: the nine-slice sprite put together at the size of `dest` (output pixels),
-    // kept while it is drawn; null when it cannot be made.
+    // kept while it is drawn; null when it cannot be made or has not held its size for a frame
+    // yet (a sprite that grows or shrinks frame by frame is drawn in pieces, not composed anew
+    // at every size it passes through).
     const SdlImage* SlicedImageFor(const DrawSprite& sprite, const DrawRect& source, const DrawRect& dest);
     void ForgetUnusedSlices();
     void DrawSpriteCommand(const DrawSprite& sprite);
@@ -64,6 +67,7 @@ private:
     static constexpr uint64_t kSliceLifetimeFrames = 180;
     static constexpr uint64_t kSliceEvictionInterval = 60;
     std::unordered_map<std::string, CachedSlice> slices;
+    std::unordered_map<std::string, uint64_t> sliceSightings;  // key of a slice not composed yet: frame it was asked
     uint64_t frame = 0;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;  // reused for geometry

@@ -41,6 +41,26 @@ TEST(SdlBackendTest, HeadlessFramesWriteTheLastOneToPng) {
     EXPECT_TRUE(Near(PixelAt(image.get(), 5, 5), Color::Blue()));
 }
 
+TEST(SdlBackendTest, FramesAfterStopDrawingKeepTheLastPicture) {
+    TempFolder folder;
+    Headless headless(200, 200);
+    int frames = 0;
+    headless.backend->SetDrawListSource([&](DrawList& list) {
+        ++frames;
+        list.clearColor = frames == 1 ? Color::Green() : Color::Red();
+    });
+    headless.loop.Run(1);
+    headless.backend->StopDrawing();
+    headless.loop.Run(5);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(headless.backend->FramesPresented(), 1u);
+    const std::string png = folder.File("last.png");
+    ASSERT_TRUE(headless.backend->WriteScreenshot(png));
+    Surface image(IMG_Load(png.c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(PixelAt(image.get(), 100, 100), Color::Green()));
+}
+
 TEST(SdlBackendTest, AScreenshotThatCannotBeWrittenFailsWithALogLine) {
     TempFolder folder;
     struct Case {

@@ -23,12 +23,16 @@ TEST(SdlSlicedSeamTest, PiecesMeetWithoutAGapAtAFractionalScale) {
     card.slice = {20, 20, 20, 20};
     card.sliceScale = 0.8333f;
     list.Add(card);
-    auto frame = headless.Draw(list);
-    int gaps = 0;
-    for (int y = 46; y < 325; ++y) {
-        for (int x = 42; x < 335; ++x) gaps += Near(PixelAt(frame.get(), x, y), background, 40) ? 1 : 0;
+    // The first frame draws the pieces; the second the picture composed of them.
+    for (const char* drawn : {"in pieces", "composed"}) {
+        SCOPED_TRACE(drawn);
+        auto frame = headless.Draw(list);
+        int gaps = 0;
+        for (int y = 46; y < 325; ++y) {
+            for (int x = 42; x < 335; ++x) gaps += Near(PixelAt(frame.get(), x, y), background, 40) ? 1 : 0;
+        }
+        EXPECT_EQ(gaps, 0);
     }
-    EXPECT_EQ(gaps, 0);
 }
 
 }  // namespace
