@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawListDamage.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
 
 namespace {
@@ -186,16 +187,61 @@ void SdlBackend::DrawFrame() {
     // or presented again (a still screen costs next to nothing), unless the window was exposed,
     // resized or lost its renderer's contents. The loop's frame pacing is unchanged.
     if (window && frameDrawn && !redrawNeeded && nextList == drawList) return;
+    if (!window) {
+        std::swap(nextList, drawList);
+        renderer->Draw(drawList);
+        frameDrawn = true;
+        ++framesPresented;
+        return;
+    }
+    // A window's back buffer is gone once presented, so the picture is kept in a texture of the
+    // window's size: a frame that differs in a small part (a pulsing banner, an emptying timer
+    // ring) paints only that part into it, then the whole texture goes to the window.
+    SDL_Texture* frame = FrameTexture();
+    std::optional<std::vector<DrawRect>> areas;
+    if (frame && frameDrawn && !redrawNeeded) {
+        areas = ChangedAreas(drawList, nextList, [this](const DrawText& label) { return renderer->TextBounds(label); });
+    }
     std::swap(nextList, drawList);
     redrawNeeded = false;
-    renderer->Draw(drawList);
+    if (frame) SDL_SetRenderTarget(sdlRenderer.get(), frame);
+    if (areas) {
+        for (const DrawRect& area : *areas) renderer->Draw(drawList, &area);
+    } else {
+        renderer->Draw(drawList);
+    }
+    // Kept if it will be written (the texture's pixels, read while it is the target).
+    if (!options.screenshotPath.empty()) lastFrame.reset(renderer->ReadPixels());
+    if (frame) {
+        SDL_SetRenderTarget(sdlRenderer.get(), nullptr);
+        SDL_RenderSetClipRect(sdlRenderer.get(), nullptr);
+        SDL_RenderCopy(sdlRenderer.get(), frame, nullptr, nullptr);
+    }
+    lastFrameAreas = areas ? areas->size() : 0;
     frameDrawn = true;
     ++framesPresented;
-    if (window) {
-        // A window's back buffer is gone once presented: keep the frame if it will be written.
-        if (!options.screenshotPath.empty()) lastFrame.reset(renderer->ReadPixels());
-        SDL_RenderPresent(sdlRenderer.get());
+    SDL_RenderPresent(sdlRenderer.get());
+}
+
+SDL_Texture* SdlBackend::FrameTexture() {
+    int width = 0, height = 0;
+    SDL_SetRenderTarget(sdlRenderer.get(), nullptr);
+    if (SDL_GetRendererOutputSize(sdlRenderer.get(), &width, &height) != 0 || width <= 0 || height <= 0) return nullptr;
+    if (frameTexture && frameTextureWidth == width && frameTextureHeight == height) return frameTexture.get();
+    frameTexture.reset();
+    if (!SDL_RenderTargetSupported(sdlRenderer.get()) || frameTextureFailed) return nullptr;
+    frameTexture.reset(SDL_CreateTexture(sdlRenderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!frameTexture) {
+        // Drawn straight to the window then, whole, as every frame.
+        Console::Warning(std::string("SdlBackend: no texture to keep the window's picture in: ") + SDL_GetError());
+        frameTextureFailed = true;
+        return nullptr;
     }
+    SDL_SetTextureBlendMode(frameTexture.get(), SDL_BLENDMODE_NONE);
+    frameTextureWidth = width;
+    frameTextureHeight = height;
+    redrawNeeded = true;
+    return frameTexture.get();
 }
 
 bool SdlBackend::WriteScreenshot(const std::string& path) {

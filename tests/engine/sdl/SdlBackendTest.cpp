@@ -206,4 +206,57 @@ TEST(SdlBackendTest, AStillScreenIsPresentedOnlyWhenItsPictureChanges) {
     EXPECT_EQ(framesAfter(30), 1u);
 }
 
+// A frame that differs in a few places paints only those again, over the picture kept from the
+// frame before, and shows what drawing the whole frame would.
+TEST(SdlBackendTest, AWindowPaintsAgainOnlyWhatChangedAndShowsTheWholeFramesPicture) {
+    TempFolder folder;
+    float boxX = 100;
+    std::string turn = "نوبت شما";
+    const auto source = [&](DrawList& list) {
+        list.clearColor = Color(0.1f, 0.1f, 0.2f);
+        list.Add(DrawSolidRect{{0, 0, 1080, 1920}, Color(0.2f, 0.3f, 0.5f)});
+        list.Add(DrawSolidRect{{boxX, 200, 160, 160}, Color(0.9f, 0.2f, 0.2f, 0.8f), 24});
+        list.Add(DrawLine{{0, 1000}, {1080, 1100}, 6, Color::White()});
+        list.Add(DrawText{turn, {.fontSize = 64, .bold = true}, Color::White(), {200, 1500, 680, 140}});
+    };
+    const auto framePicture = [&](const std::string& name, const std::function<void(SdlBackend&, MainLoop&)>& frames) {
+        MainLoop loop(std::make_unique<VirtualClock>());
+        SdlBackendOptions options;
+        options.audio = false;
+        options.screenshotPath = folder.File(name);
+        auto created = SdlBackend::Create(loop, options);
+        EXPECT_TRUE(created.backend) << created.error;
+        if (!created.backend) return Surface();
+        created.backend->SetDrawListSource(source);
+        frames(*created.backend, loop);
+        EXPECT_TRUE(created.backend->Finish());
+        return Surface(IMG_Load(options.screenshotPath.c_str()));
+    };
+
+    Surface painted = framePicture("painted.png", [&](SdlBackend& backend, MainLoop& loop) {
+        loop.RunFrame();
+        EXPECT_EQ(backend.LastFrameAreas(), 0u) << "the first frame is drawn whole";
+        boxX = 700;
+        turn = "نوبت آبی";
+        loop.RunFrame();
+        EXPECT_EQ(backend.LastFrameAreas(), 3u) << "where the box was, where it is, and the label";
+    });
+    Surface whole = framePicture("whole.png", [&](SdlBackend& backend, MainLoop& loop) {
+        loop.RunFrame();
+        EXPECT_EQ(backend.LastFrameAreas(), 0u);
+    });
+    ASSERT_TRUE(painted && whole);
+    ASSERT_EQ(painted->w, whole->w);
+    ASSERT_EQ(painted->h, whole->h);
+    Surface a(SDL_ConvertSurfaceFormat(painted.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    Surface b(SDL_ConvertSurfaceFormat(whole.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* rowA = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rowB = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) differing += rowA[x] != rowB[x];
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
