@@ -96,6 +96,12 @@ private:
     // The texture that keeps a window's picture between frames, made at the renderer's output
     // size (again after a resize, when the picture is drawn whole); null where targets fail.
     SDL_Texture* FrameTexture();
+    // A window drawn by the CPU into the window's own surface, which keeps its picture between
+    // frames: chosen where there is no GPU renderer or where the GL driver itself rasterizes in
+    // software (a virtual X server), since there a frame that changed in a small part then
+    // paints and sends only that part. Made again when the window's size changes.
+    bool MakeSoftwareWindowRenderer();
+    void DrawSoftwareWindowFrame();
 
     MainLoop& loop;
     SdlBackendOptions options;
@@ -118,6 +124,8 @@ private:
     std::unique_ptr<SDL_Texture, TextureCloser> frameTexture;  // windowed: the picture on screen
     int frameTextureWidth = 0, frameTextureHeight = 0;
     bool frameTextureFailed = false;
+    bool softwareWindow = false;
+    bool windowSurfaceStale = false;  // the window was resized: its surface is a new one
     bool frameDrawn = false;
     bool redrawNeeded = true;
     uint64_t framesPresented = 0;

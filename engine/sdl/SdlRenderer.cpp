@@ -187,7 +187,8 @@ SDL_Texture* SdlRenderer::DiscOfRadius(int radius) {
 }
 
 void SdlRenderer::Draw(const DrawList& list, const DrawRect* area) {
-    int outputWidth = 0, outputHeight = 0;
+    outputWidth = 0;
+    outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     viewport = CanvasViewport::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight), list.canvasWidth,
                                    list.canvasHeight);
@@ -197,14 +198,7 @@ void SdlRenderer::Draw(const DrawList& list, const DrawRect* area) {
     const SDL_Color clear = ToSdl(list.clearColor);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
     if (area) {
-        // Whole output pixels around the area, one more on each side for filtered edges.
-        const DrawRect out = viewport.ToOutput(*area);
-        const int left = static_cast<int>(std::floor(out.x)) - 1, top = static_cast<int>(std::floor(out.y)) - 1;
-        const int right = static_cast<int>(std::ceil(out.Right())) + 1, bottom = static_cast<int>(std::ceil(out.Bottom())) + 1;
-        const SDL_Rect wanted{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-        const SDL_Rect whole{0, 0, outputWidth, outputHeight};
-        SDL_Rect part{};
-        if (!SDL_IntersectRect(&wanted, &whole, &part)) part = {0, 0, 0, 0};
+        const SDL_Rect part = AreaPixels(*area);
         clips.push_back(part);
         baseClips = 1;
         SDL_RenderSetClipRect(renderer, &clips.back());
@@ -254,6 +248,15 @@ void SdlRenderer::Draw(const DrawList& list, const DrawRect* area) {
     SDL_RenderSetClipRect(renderer, nullptr);
     text.EndFrame();
     ForgetUnusedSlices();
+}
+
+SDL_Rect SdlRenderer::AreaPixels(const DrawRect& area) const {
+    const SDL_Rect inside = ToPixels(viewport.ToOutput(area));
+    const SDL_Rect wanted{inside.x - 1, inside.y - 1, inside.w + 2, inside.h + 2};
+    const SDL_Rect whole{0, 0, outputWidth, outputHeight};
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&wanted, &whole, &part)) return {0, 0, 0, 0};
+    return part;
 }
 
 DrawRect SdlRenderer::TextBounds(const DrawText& label) {

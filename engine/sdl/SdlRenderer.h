@@ -28,6 +28,9 @@ public:
     // Where a label's pixels land on the canvas as the last Draw placed the canvas (its shadow
     // or outline included); empty for a label that shows nothing.
     [[nodiscard]] DrawRect TextBounds(const DrawText& label);
+    // The whole output pixels an area of the canvas touches, one more on each side for filtered
+    // edges, within the output as the last Draw placed the canvas.
+    [[nodiscard]] SDL_Rect AreaPixels(const DrawRect& area) const;
     // The pixels of the output as drawn so far (ARGB8888; the caller frees it), or null.
     [[nodiscard]] SDL_Surface* ReadPixels() const;
 
@@ -58,6 +61,7 @@ private:
     SdlTextRenderer& text;
     SDL_Surface* softwareTarget;
     CanvasViewport viewport;
+    int outputWidth = 0, outputHeight = 0;
     std::unordered_map<std::string, SdlImage> images;
     std::unordered_map<int, SDL_Texture*> discs;
     struct CachedSlice {

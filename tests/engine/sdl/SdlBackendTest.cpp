@@ -180,15 +180,25 @@ TEST(SdlBackendTest, MinimisingPausesAndRestoringResumes) {
 
 namespace {
 
+// A window on SDL's dummy video driver and a virtual clock, without sound.
+struct Window {
+    explicit Window(std::string screenshotPath = {}) {
+        SdlBackendOptions options;
+        options.audio = false;
+        options.screenshotPath = std::move(screenshotPath);
+        created = SdlBackend::Create(loop, options);
+    }
+    MainLoop loop{std::make_unique<VirtualClock>()};
+    SdlBackend::Created created;
+};
+
 // A window showing a still screen draws it once: frames whose draw list is the one on screen
 // are neither drawn nor presented, until the picture changes or the window is exposed.
 TEST(SdlBackendTest, AStillScreenIsPresentedOnlyWhenItsPictureChanges) {
-    MainLoop loop(std::make_unique<VirtualClock>());
-    SdlBackendOptions options;
-    options.audio = false;
-    auto created = SdlBackend::Create(loop, options);
-    ASSERT_TRUE(created.backend) << created.error;
-    SdlBackend& backend = *created.backend;
+    Window window;
+    ASSERT_TRUE(window.created.backend) << window.created.error;
+    SdlBackend& backend = *window.created.backend;
+    MainLoop& loop = window.loop;
     float x = 10;
     backend.SetDrawListSource([&](DrawList& list) { list.Add(DrawSolidRect{{x, 20, 100, 100}, Color::White()}); });
     auto framesAfter = [&](int count) {
@@ -220,17 +230,14 @@ TEST(SdlBackendTest, AWindowPaintsAgainOnlyWhatChangedAndShowsTheWholeFramesPict
         list.Add(DrawText{turn, {.fontSize = 64, .bold = true}, Color::White(), {200, 1500, 680, 140}});
     };
     const auto framePicture = [&](const std::string& name, const std::function<void(SdlBackend&, MainLoop&)>& frames) {
-        MainLoop loop(std::make_unique<VirtualClock>());
-        SdlBackendOptions options;
-        options.audio = false;
-        options.screenshotPath = folder.File(name);
-        auto created = SdlBackend::Create(loop, options);
-        EXPECT_TRUE(created.backend) << created.error;
-        if (!created.backend) return Surface();
-        created.backend->SetDrawListSource(source);
-        frames(*created.backend, loop);
-        EXPECT_TRUE(created.backend->Finish());
-        return Surface(IMG_Load(options.screenshotPath.c_str()));
+        Window window(folder.File(name));
+        auto& backend = window.created.backend;
+        EXPECT_TRUE(backend) << window.created.error;
+        if (!backend) return Surface();
+        backend->SetDrawListSource(source);
+        frames(*backend, window.loop);
+        EXPECT_TRUE(backend->Finish());
+        return Surface(IMG_Load(folder.File(name).c_str()));
     };
 
     Surface painted = framePicture("painted.png", [&](SdlBackend& backend, MainLoop& loop) {
@@ -257,6 +264,37 @@ TEST(SdlBackendTest, AWindowPaintsAgainOnlyWhatChangedAndShowsTheWholeFramesPict
         for (int x = 0; x < a->w; ++x) differing += rowA[x] != rowB[x];
     }
     EXPECT_EQ(differing, 0);
+}
+
+// A window whose size changed draws its next frame whole, on the window's new surface where it
+// draws by itself, with its labels made again.
+TEST(SdlBackendTest, AResizedWindowDrawsItsNextFrameWhole) {
+    Window window;
+    ASSERT_TRUE(window.created.backend) << window.created.error;
+    SdlBackend& backend = *window.created.backend;
+    MainLoop& loop = window.loop;
+    float x = 10;
+    backend.SetDrawListSource([&](DrawList& list) {
+        list.Add(DrawSolidRect{{x, 20, 100, 100}, Color::White()});
+        list.Add(DrawText{"نوبت شما", {.fontSize = 64}, Color::White(), {200, 1500, 680, 140}});
+    });
+    loop.RunFrame();
+    x = 12;
+    loop.RunFrame();
+    EXPECT_EQ(backend.LastFrameAreas(), 1u);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 540;
+    resized.window.data2 = 960;
+    ASSERT_EQ(SDL_PushEvent(&resized), 1);
+    const auto before = backend.FramesPresented();
+    loop.RunFrame();
+    EXPECT_EQ(backend.FramesPresented(), before + 1);
+    EXPECT_EQ(backend.LastFrameAreas(), 0u);
+    x = 14;
+    loop.RunFrame();
+    EXPECT_EQ(backend.LastFrameAreas(), 1u) << "in part again";
 }
 
 }  // namespace
