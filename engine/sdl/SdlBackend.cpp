@@ -8,12 +8,34 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawListDamage.h"
 #include "engine/sdl/GraphicsDevice.h"
 #include "engine/sdl/SdlMixerAudioBackend.h"
 
 namespace {
 // SDL and SDL_ttf count their users; SDL_image does not, so we do.
 int imageUsers = 0;
+
+// Whether the renderer's GL driver draws on the CPU (Mesa's llvmpipe or softpipe under a virtual
+// X server): its "GPU" copies of a whole window cost more than the CPU drawing only what changed.
+bool RasterizesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name == "software") return true;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (!text) return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (gl.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The SDL libraries this backend started, stopped in reverse. A second backend (tests make
@@ -83,17 +105,27 @@ SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options
             return created;
         }
         // Without a graphics device (a virtual display, a remote desktop) the window draws with
-        // SDL's software renderer, unless SDL_RENDER_DRIVER names another; the hint keeps SDL
-        // from trying OpenGL for the window's pixels.
+        // SDL's software renderer into its own pixels, unless SDL_RENDER_DRIVER names another
+        // renderer: an accelerated renderer there would load a software OpenGL for nothing. A GL
+        // driver that rasterizes in software is treated the same way.
         const char* namedDriver = std::getenv("SDL_RENDER_DRIVER");
         if (!GraphicsDevicePresent() && !(namedDriver && *namedDriver)) {
             Console::Info("SdlBackend: no graphics device; the window draws with the software renderer");
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         } else {
             backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_ACCELERATED));
         }
-        if (!backend->sdlRenderer)
-            backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!backend->sdlRenderer || RasterizesInSoftware(backend->sdlRenderer.get())) {
+            backend->sdlRenderer.reset();
+            backend->softwareWindow = true;
+            // The window's own pixels, not a texture drawn by a renderer.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            SDL_Surface* surface = SDL_GetWindowSurface(backend->window.get());
+            if (surface) backend->sdlRenderer.reset(SDL_CreateSoftwareRenderer(surface));
+            if (!backend->sdlRenderer) {
+                backend->softwareWindow = false;
+                backend->sdlRenderer.reset(SDL_CreateRenderer(backend->window.get(), -1, SDL_RENDERER_SOFTWARE));
+            }
+        }
         int width = 0, height = 0;
         SDL_GetWindowSize(backend->window.get(), &width, &height);
         backend->mapper.SetWindowSize(width, height);
@@ -110,7 +142,8 @@ SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options
         return created;
     }
     backend->text = std::make_unique<SdlTextRenderer>(*backend->fonts, o.headless);
-    backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer.get(), *backend->text, backend->target.get());
+    SDL_Surface* drawnSurface = backend->softwareWindow ? SDL_GetWindowSurface(backend->window.get()) : backend->target.get();
+    backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer.get(), *backend->text, drawnSurface);
     backend->measurerInstallation = std::make_unique<TextMeasurerInstallation>(backend->text->Measurer());
 
     if (o.audio.value_or(!o.headless)) {
@@ -149,6 +182,7 @@ void SdlBackend::PollEvents() {
             event.type == SDL_RENDER_DEVICE_RESET) {
             redrawNeeded = true;
         }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowSurfaceStale = true;
         ApplyWindowState(event);
         for (auto& input : mapper.Map(event)) Input::PushEvent(std::move(input));
     }
@@ -198,16 +232,112 @@ void SdlBackend::DrawFrame() {
     // or presented again (a still screen costs next to nothing), unless the window was exposed,
     // resized or lost its renderer's contents. The loop's frame pacing is unchanged.
     if (window && frameDrawn && !redrawNeeded && nextList == drawList) return;
+    if (!window) {
+        std::swap(nextList, drawList);
+        renderer->Draw(drawList);
+        frameDrawn = true;
+        ++framesPresented;
+        return;
+    }
+    if (softwareWindow) {
+        DrawSoftwareWindowFrame();
+        return;
+    }
+    // A window's back buffer is gone once presented, so the picture is kept in a texture of the
+    // window's size: a frame that differs in a small part (a pulsing banner, an emptying timer
+    // ring) paints only that part into it, then the whole texture goes to the window.
+    SDL_Texture* frame = FrameTexture();
+    std::optional<std::vector<DrawRect>> areas;
+    if (frame && frameDrawn && !redrawNeeded) {
+        areas = ChangedAreas(drawList, nextList, [this](const DrawText& label) { return renderer->TextBounds(label); });
+    }
     std::swap(nextList, drawList);
     redrawNeeded = false;
-    renderer->Draw(drawList);
+    if (frame) SDL_SetRenderTarget(sdlRenderer.get(), frame);
+    if (areas) {
+        for (const DrawRect& area : *areas) renderer->Draw(drawList, &area);
+    } else {
+        renderer->Draw(drawList);
+    }
+    // Kept if it will be written (the texture's pixels, read while it is the target).
+    if (!options.screenshotPath.empty()) lastFrame.reset(renderer->ReadPixels());
+    if (frame) {
+        SDL_SetRenderTarget(sdlRenderer.get(), nullptr);
+        SDL_RenderSetClipRect(sdlRenderer.get(), nullptr);
+        SDL_RenderCopy(sdlRenderer.get(), frame, nullptr, nullptr);
+    }
+    lastFrameAreas = areas ? areas->size() : 0;
     frameDrawn = true;
     ++framesPresented;
-    if (window) {
-        // A window's back buffer is gone once presented: keep the frame if it will be written.
-        if (!options.screenshotPath.empty()) lastFrame.reset(renderer->ReadPixels());
-        SDL_RenderPresent(sdlRenderer.get());
+    SDL_RenderPresent(sdlRenderer.get());
+}
+
+void SdlBackend::DrawSoftwareWindowFrame() {
+    if (windowSurfaceStale && !MakeSoftwareWindowRenderer()) return;
+    std::optional<std::vector<DrawRect>> areas;
+    if (frameDrawn && !redrawNeeded) {
+        areas = ChangedAreas(drawList, nextList, [this](const DrawText& label) { return renderer->TextBounds(label); });
     }
+    std::swap(nextList, drawList);
+    redrawNeeded = false;
+    std::vector<SDL_Rect> sent;
+    if (areas) {
+        for (const DrawRect& area : *areas) {
+            renderer->Draw(drawList, &area);
+            if (const SDL_Rect pixels = renderer->AreaPixels(area); pixels.w > 0 && pixels.h > 0) sent.push_back(pixels);
+        }
+    } else {
+        renderer->Draw(drawList);
+    }
+    SDL_RenderFlush(sdlRenderer.get());
+    if (!options.screenshotPath.empty()) lastFrame.reset(renderer->ReadPixels());
+    // Only the pixels painted again go to the screen; the window's surface keeps the rest.
+    if (areas) {
+        if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window.get(), sent.data(), static_cast<int>(sent.size()));
+    } else {
+        SDL_UpdateWindowSurface(window.get());
+    }
+    lastFrameAreas = areas ? areas->size() : 0;
+    frameDrawn = true;
+    ++framesPresented;
+}
+
+bool SdlBackend::MakeSoftwareWindowRenderer() {
+    // Everything made for the old surface's renderer goes before it does.
+    text->Clear();
+    renderer.reset();
+    sdlRenderer.reset();
+    SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+    if (surface) sdlRenderer.reset(SDL_CreateSoftwareRenderer(surface));
+    if (!sdlRenderer) {
+        Console::Error(std::string("SdlBackend: no renderer for the resized window: ") + SDL_GetError());
+        return false;
+    }
+    renderer = std::make_unique<SdlRenderer>(sdlRenderer.get(), *text, surface);
+    windowSurfaceStale = false;
+    redrawNeeded = true;
+    return true;
+}
+
+SDL_Texture* SdlBackend::FrameTexture() {
+    int width = 0, height = 0;
+    SDL_SetRenderTarget(sdlRenderer.get(), nullptr);
+    if (SDL_GetRendererOutputSize(sdlRenderer.get(), &width, &height) != 0 || width <= 0 || height <= 0) return nullptr;
+    if (frameTexture && frameTextureWidth == width && frameTextureHeight == height) return frameTexture.get();
+    frameTexture.reset();
+    if (!SDL_RenderTargetSupported(sdlRenderer.get()) || frameTextureFailed) return nullptr;
+    frameTexture.reset(SDL_CreateTexture(sdlRenderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!frameTexture) {
+        // Drawn straight to the window then, whole, as every frame.
+        Console::Warning(std::string("SdlBackend: no texture to keep the window's picture in: ") + SDL_GetError());
+        frameTextureFailed = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(frameTexture.get(), SDL_BLENDMODE_NONE);
+    frameTextureWidth = width;
+    frameTextureHeight = height;
+    redrawNeeded = true;
+    return frameTexture.get();
 }
 
 bool SdlBackend::WriteScreenshot(const std::string& path) {
@@ -219,7 +349,7 @@ bool SdlBackend::WriteScreenshot(const std::string& path) {
     SDL_Surface* frame = nullptr;
     if (window) {
         frame = lastFrame.get();
-        if (!frame) {
+        if (!frame && renderer) {
             // Asked for without the option: only what is on the renderer now can be read.
             pixels.reset(renderer->ReadPixels());
             frame = pixels.get();

@@ -61,6 +61,8 @@ public:
     void StopDrawing() { drawHook.Reset(); }
     // Frames drawn so far (a window counts only those it presented).
     [[nodiscard]] uint64_t FramesPresented() const { return framesPresented; }
+    // How many areas of the window the last presented frame painted again; 0: all of it.
+    [[nodiscard]] size_t LastFrameAreas() const { return lastFrameAreas; }
     // Writes the last frame drawn to a PNG file; false, with a log line, when it cannot.
     [[nodiscard]] bool WriteScreenshot(const std::string& path);
     // Writes the screenshot the options ask for (once); true when there was none to write.
@@ -91,6 +93,18 @@ private:
     struct SurfaceCloser {
         void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
     };
+    struct TextureCloser {
+        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    };
+    // The texture that keeps a window's picture between frames, made at the renderer's output
+    // size (again after a resize, when the picture is drawn whole); null where targets fail.
+    SDL_Texture* FrameTexture();
+    // A window drawn by the CPU into the window's own surface, which keeps its picture between
+    // frames: chosen where there is no GPU renderer or where the GL driver itself rasterizes in
+    // software (a virtual X server), since there a frame that changed in a small part then
+    // paints and sends only that part. Made again when the window's size changes.
+    bool MakeSoftwareWindowRenderer();
+    void DrawSoftwareWindowFrame();
 
     MainLoop& loop;
     SdlBackendOptions options;
@@ -110,9 +124,15 @@ private:
     DrawList nextList;  // the frame being built
     std::function<void(DrawList&)> drawListSource;
     std::unique_ptr<SDL_Surface, SurfaceCloser> lastFrame;  // windowed: kept for the screenshot
+    std::unique_ptr<SDL_Texture, TextureCloser> frameTexture;  // windowed: the picture on screen
+    int frameTextureWidth = 0, frameTextureHeight = 0;
+    bool frameTextureFailed = false;
+    bool softwareWindow = false;
+    bool windowSurfaceStale = false;  // the window was resized: its surface is a new one
     bool frameDrawn = false;
     bool redrawNeeded = true;
     uint64_t framesPresented = 0;
+    size_t lastFrameAreas = 0;
     bool finished = false;
     bool screenSaverDisabled = false;
     LoopHook inputHook;

@@ -186,16 +186,28 @@ SDL_Texture* SdlRenderer::DiscOfRadius(int radius) {
     return disc;
 }
 
-void SdlRenderer::Draw(const DrawList& list) {
-    int outputWidth = 0, outputHeight = 0;
+void SdlRenderer::Draw(const DrawList& list, const DrawRect* area) {
+    outputWidth = 0;
+    outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     viewport = CanvasViewport::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight), list.canvasWidth,
                                    list.canvasHeight);
     clips.clear();
+    baseClips = 0;
     SDL_RenderSetClipRect(renderer, nullptr);
     const SDL_Color clear = ToSdl(list.clearColor);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer);
+    if (area) {
+        const SDL_Rect part = AreaPixels(*area);
+        clips.push_back(part);
+        baseClips = 1;
+        SDL_RenderSetClipRect(renderer, &clips.back());
+        // A clear ignores the clip; a fill keeps to it.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &part);
+    } else {
+        SDL_RenderClear(renderer);
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     for (const DrawCommand& command : list.Commands()) {
@@ -227,13 +239,32 @@ void SdlRenderer::Draw(const DrawList& list) {
             }
         }
     }
-    if (!clips.empty()) {
-        Console::Warning("SdlRenderer: a draw list ended with " + std::to_string(clips.size()) + " clip(s) still pushed");
-        clips.clear();
-        SDL_RenderSetClipRect(renderer, nullptr);
+    if (clips.size() > baseClips) {
+        Console::Warning("SdlRenderer: a draw list ended with " + std::to_string(clips.size() - baseClips) +
+                         " clip(s) still pushed");
     }
+    clips.clear();
+    baseClips = 0;
+    SDL_RenderSetClipRect(renderer, nullptr);
     text.EndFrame();
     ForgetUnusedSlices();
+}
+
+SDL_Rect SdlRenderer::AreaPixels(const DrawRect& area) const {
+    const SDL_Rect inside = ToPixels(viewport.ToOutput(area));
+    const SDL_Rect wanted{inside.x - 1, inside.y - 1, inside.w + 2, inside.h + 2};
+    const SDL_Rect whole{0, 0, outputWidth, outputHeight};
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&wanted, &whole, &part)) return {0, 0, 0, 0};
+    return part;
+}
+
+DrawRect SdlRenderer::TextBounds(const DrawText& label) {
+    const auto placed = text.Place(renderer, label, viewport);
+    if (!placed || viewport.scale <= 0) return {};
+    const DrawPoint at = viewport.ToCanvas(static_cast<float>(placed->dest.x), static_cast<float>(placed->dest.y));
+    return {at.x, at.y, static_cast<float>(placed->dest.w) / viewport.scale,
+            static_cast<float>(placed->dest.h) / viewport.scale};
 }
 
 void SdlRenderer::PushClip(const DrawRect& rect) {
@@ -252,7 +283,7 @@ bool SdlRenderer::OutsideClip(const SDL_Rect& pixels) const {
 }
 
 void SdlRenderer::PopClip() {
-    if (clips.empty()) {
+    if (clips.size() <= baseClips) {
         Console::Warning("SdlRenderer: PopClip without a PushClip");
         return;
     }

@@ -22,8 +22,15 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the output and draws the list; presenting is the caller's.
-    void Draw(const DrawList& list);
+    // Clears the output and draws the list; presenting is the caller's. With `area` (canvas
+    // pixels), only the output pixels under it are cleared and drawn, the rest kept as they are.
+    void Draw(const DrawList& list, const DrawRect* area = nullptr);
+    // Where a label's pixels land on the canvas as the last Draw placed the canvas (its shadow
+    // or outline included); empty for a label that shows nothing.
+    [[nodiscard]] DrawRect TextBounds(const DrawText& label);
+    // The whole output pixels an area of the canvas touches, one more on each side for filtered
+    // edges, within the output as the last Draw placed the canvas.
+    [[nodiscard]] SDL_Rect AreaPixels(const DrawRect& area) const;
     // The pixels of the output as drawn so far (ARGB8888; the caller frees it), or null.
     [[nodiscard]] SDL_Surface* ReadPixels() const;
 
@@ -57,6 +64,7 @@ private:
     SdlTextRenderer& text;
     SDL_Surface* softwareTarget;
     CanvasViewport viewport;
+    int outputWidth = 0, outputHeight = 0;
     std::unordered_map<std::string, SdlImage> images;
     std::unordered_map<int, SDL_Texture*> discs;
     struct CachedSlice {
@@ -70,6 +78,7 @@ private:
     std::unordered_map<std::string, uint64_t> sliceSightings;  // key of a slice not composed yet: frame it was asked
     uint64_t frame = 0;
     std::vector<SDL_Rect> clips;
+    size_t baseClips = 0;  // the area a partial Draw keeps to, under the list's own clips
     std::vector<SDL_Vertex> vertices;  // reused for geometry
     std::vector<int> indices;
 };

@@ -200,15 +200,25 @@ TEST(SdlBackendTest, MinimisingPausesAndRestoringResumes) {
 
 namespace {
 
+// A window on SDL's dummy video driver and a virtual clock, without sound.
+struct Window {
+    explicit Window(std::string screenshotPath = {}) {
+        SdlBackendOptions options;
+        options.audio = false;
+        options.screenshotPath = std::move(screenshotPath);
+        created = SdlBackend::Create(loop, options);
+    }
+    MainLoop loop{std::make_unique<VirtualClock>()};
+    SdlBackend::Created created;
+};
+
 // A window showing a still screen draws it once: frames whose draw list is the one on screen
 // are neither drawn nor presented, until the picture changes or the window is exposed.
 TEST(SdlBackendTest, AStillScreenIsPresentedOnlyWhenItsPictureChanges) {
-    MainLoop loop(std::make_unique<VirtualClock>());
-    SdlBackendOptions options;
-    options.audio = false;
-    auto created = SdlBackend::Create(loop, options);
-    ASSERT_TRUE(created.backend) << created.error;
-    SdlBackend& backend = *created.backend;
+    Window window;
+    ASSERT_TRUE(window.created.backend) << window.created.error;
+    SdlBackend& backend = *window.created.backend;
+    MainLoop& loop = window.loop;
     float x = 10;
     backend.SetDrawListSource([&](DrawList& list) { list.Add(DrawSolidRect{{x, 20, 100, 100}, Color::White()}); });
     auto framesAfter = [&](int count) {
@@ -224,6 +234,87 @@ TEST(SdlBackendTest, AStillScreenIsPresentedOnlyWhenItsPictureChanges) {
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     ASSERT_EQ(SDL_PushEvent(&exposed), 1);
     EXPECT_EQ(framesAfter(30), 1u);
+}
+
+// A frame that differs in a few places paints only those again, over the picture kept from the
+// frame before, and shows what drawing the whole frame would.
+TEST(SdlBackendTest, AWindowPaintsAgainOnlyWhatChangedAndShowsTheWholeFramesPicture) {
+    TempFolder folder;
+    float boxX = 100;
+    std::string turn = "نوبت شما";
+    const auto source = [&](DrawList& list) {
+        list.clearColor = Color(0.1f, 0.1f, 0.2f);
+        list.Add(DrawSolidRect{{0, 0, 1080, 1920}, Color(0.2f, 0.3f, 0.5f)});
+        list.Add(DrawSolidRect{{boxX, 200, 160, 160}, Color(0.9f, 0.2f, 0.2f, 0.8f), 24});
+        list.Add(DrawLine{{0, 1000}, {1080, 1100}, 6, Color::White()});
+        list.Add(DrawText{turn, {.fontSize = 64, .bold = true}, Color::White(), {200, 1500, 680, 140}});
+    };
+    const auto framePicture = [&](const std::string& name, const std::function<void(SdlBackend&, MainLoop&)>& frames) {
+        Window window(folder.File(name));
+        auto& backend = window.created.backend;
+        EXPECT_TRUE(backend) << window.created.error;
+        if (!backend) return Surface();
+        backend->SetDrawListSource(source);
+        frames(*backend, window.loop);
+        EXPECT_TRUE(backend->Finish());
+        return Surface(IMG_Load(folder.File(name).c_str()));
+    };
+
+    Surface painted = framePicture("painted.png", [&](SdlBackend& backend, MainLoop& loop) {
+        loop.RunFrame();
+        EXPECT_EQ(backend.LastFrameAreas(), 0u) << "the first frame is drawn whole";
+        boxX = 700;
+        turn = "نوبت آبی";
+        loop.RunFrame();
+        EXPECT_EQ(backend.LastFrameAreas(), 3u) << "where the box was, where it is, and the label";
+    });
+    Surface whole = framePicture("whole.png", [&](SdlBackend& backend, MainLoop& loop) {
+        loop.RunFrame();
+        EXPECT_EQ(backend.LastFrameAreas(), 0u);
+    });
+    ASSERT_TRUE(painted && whole);
+    ASSERT_EQ(painted->w, whole->w);
+    ASSERT_EQ(painted->h, whole->h);
+    Surface a(SDL_ConvertSurfaceFormat(painted.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    Surface b(SDL_ConvertSurfaceFormat(whole.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    int differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* rowA = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rowB = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) differing += rowA[x] != rowB[x];
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// A window whose size changed draws its next frame whole, on the window's new surface where it
+// draws by itself, with its labels made again.
+TEST(SdlBackendTest, AResizedWindowDrawsItsNextFrameWhole) {
+    Window window;
+    ASSERT_TRUE(window.created.backend) << window.created.error;
+    SdlBackend& backend = *window.created.backend;
+    MainLoop& loop = window.loop;
+    float x = 10;
+    backend.SetDrawListSource([&](DrawList& list) {
+        list.Add(DrawSolidRect{{x, 20, 100, 100}, Color::White()});
+        list.Add(DrawText{"نوبت شما", {.fontSize = 64}, Color::White(), {200, 1500, 680, 140}});
+    });
+    loop.RunFrame();
+    x = 12;
+    loop.RunFrame();
+    EXPECT_EQ(backend.LastFrameAreas(), 1u);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 540;
+    resized.window.data2 = 960;
+    ASSERT_EQ(SDL_PushEvent(&resized), 1);
+    const auto before = backend.FramesPresented();
+    loop.RunFrame();
+    EXPECT_EQ(backend.FramesPresented(), before + 1);
+    EXPECT_EQ(backend.LastFrameAreas(), 0u);
+    x = 14;
+    loop.RunFrame();
+    EXPECT_EQ(backend.LastFrameAreas(), 1u) << "in part again";
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "engine/render/DrawListDamage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// A rect turned about a point inside it: the upright box around its four corners.
+DrawRect RotatedBounds(const DrawRect& rect, DrawPoint pivot, float degrees) {
+    const float radians = degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    const float px = rect.x + pivot.x * rect.width, py = rect.y + pivot.y * rect.height;
+    float left = px, top = py, right = px, bottom = py;
+    for (const DrawPoint corner : {DrawPoint{rect.x, rect.y}, DrawPoint{rect.Right(), rect.y},
+                                   DrawPoint{rect.x, rect.Bottom()}, DrawPoint{rect.Right(), rect.Bottom()}}) {
+        const float dx = corner.x - px, dy = corner.y - py;
+        const float x = px + dx * c + dy * s, y = py - dx * s + dy * c;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// A rect whose width or height came out negative, turned the right way round.
+DrawRect Upright(const DrawRect& rect) {
+    DrawRect out = rect;
+    if (out.width < 0) {
+        out.x += out.width;
+        out.width = -out.width;
+    }
+    if (out.height < 0) {
+        out.y += out.height;
+        out.height = -out.height;
+    }
+    return out;
+}
+
+}  // namespace
+
+DrawRect UnionOf(const DrawRect& a, const DrawRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}
+
+DrawRect CommandBounds(const DrawCommand& command, const TextBoundsFn& textBounds) {
+    if (const auto* sprite = std::get_if<DrawSprite>(&command)) {
+        const DrawRect dest = Upright(sprite->dest);
+        if (sprite->rotationDegrees == 0) return dest;
+        // Either way round, so the sense of the backend's rotation does not matter.
+        return UnionOf(RotatedBounds(dest, sprite->pivot, sprite->rotationDegrees),
+                       RotatedBounds(dest, sprite->pivot, -sprite->rotationDegrees));
+    }
+    if (const auto* rect = std::get_if<DrawSolidRect>(&command)) return Upright(rect->rect);
+    if (const auto* line = std::get_if<DrawLine>(&command)) {
+        const float reach = std::abs(line->width);
+        const float left = std::min(line->from.x, line->to.x) - reach, top = std::min(line->from.y, line->to.y) - reach;
+        return {left, top, std::abs(line->to.x - line->from.x) + 2 * reach, std::abs(line->to.y - line->from.y) + 2 * reach};
+    }
+    if (const auto* text = std::get_if<DrawText>(&command)) {
+        if (textBounds) return textBounds(*text);
+        // Without a measure, anywhere.
+        return {-1e6f, -1e6f, 2e6f, 2e6f};
+    }
+    if (const auto* clip = std::get_if<DrawPushClip>(&command)) return Upright(clip->rect);
+    return {};
+}
+
+std::optional<std::vector<DrawRect>> ChangedAreas(const DrawList& shown, const DrawList& next,
+                                                   const TextBoundsFn& textBounds, size_t maxAreas) {
+    if (shown.Size() != next.Size() || shown.canvasWidth != next.canvasWidth ||
+        shown.canvasHeight != next.canvasHeight || shown.clearColor != next.clearColor) {
+        return std::nullopt;
+    }
+    std::vector<DrawRect> areas;
+    const auto add = [&areas](DrawRect bounds) {
+        if (bounds.Empty()) return;
+        // Whatever it touches joins it, and so on, until it touches nothing left.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (auto it = areas.begin(); it != areas.end(); ++it) {
+                if (it->x > bounds.Right() || bounds.x > it->Right() || it->y > bounds.Bottom() || bounds.y > it->Bottom()) {
+                    continue;
+                }
+                bounds = UnionOf(bounds, *it);
+                areas.erase(it);
+                merged = true;
+                break;
+            }
+        }
+        areas.push_back(bounds);
+    };
+    const auto isClip = [](const DrawCommand& c) {
+        return std::holds_alternative<DrawPushClip>(c) || std::holds_alternative<DrawPopClip>(c);
+    };
+    const auto& before = shown.Commands();
+    const auto& after = next.Commands();
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        // A clip moved or changed its kind: what it lets through may differ anywhere.
+        if (isClip(before[i]) || isClip(after[i])) return std::nullopt;
+        add(CommandBounds(before[i], textBounds));
+        add(CommandBounds(after[i], textBounds));
+    }
+    if (areas.size() > maxAreas) {
+        DrawRect all;
+        for (const auto& area : areas) all = UnionOf(all, area);
+        areas.assign(1, all);
+    }
+    return areas;
+}

@@ -1,0 +1,116 @@
+// What changed between two frames' draw lists: the areas a window paints again.
+#include "engine/render/DrawListDamage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+DrawSolidRect Box(float x, float y, float size = 10) { return DrawSolidRect{{x, y, size, size}, Color::White()}; }
+
+// Labels measured as their rect: enough for the areas' arithmetic.
+DrawRect RectOf(const DrawText& text) { return text.rect; }
+
+bool Holds(const DrawRect& outer, const DrawRect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.Right() >= inner.Right() && outer.Bottom() >= inner.Bottom();
+}
+
+TEST(DrawListDamageTest, TheAreasHoldEveryChangedCommandBeforeAndAfter) {
+    struct Case {
+        std::string name;
+        std::vector<DrawCommand> before, after;
+        std::vector<DrawRect> areas;
+    };
+    const DrawText label{"نوبت شما", {}, Color::White(), {300, 900, 480, 120}};
+    DrawText pulsed = label;
+    pulsed.rect = {294, 894, 492, 132};
+    const std::vector<Case> cases = {
+        {"the same picture", {Box(0, 0), Box(50, 50)}, {Box(0, 0), Box(50, 50)}, {}},
+        {"a box moved", {Box(0, 0), Box(50, 50)}, {Box(0, 0), Box(60, 50)}, {{50, 50, 20, 10}}},
+        {"two changes far apart stay apart",
+         {Box(0, 0), Box(500, 500)},
+         {Box(0, 5), Box(500, 505)},
+         {{0, 0, 10, 15}, {500, 500, 10, 15}}},
+        {"changes that touch are one area", {Box(0, 0), Box(10, 0)}, {Box(0, 2), Box(10, 2)}, {{0, 0, 20, 12}}},
+        {"a label that grows", {label}, {pulsed}, {{294, 894, 492, 132}}},
+        {"a line, with its width", {DrawLine{{0, 0}, {100, 0}, 4}}, {DrawLine{{0, 6}, {100, 6}, 4}}, {{-4, -4, 108, 14}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList shown, next;
+        for (const auto& command : c.before) std::visit([&](const auto& x) { shown.Add(x); }, command);
+        for (const auto& command : c.after) std::visit([&](const auto& x) { next.Add(x); }, command);
+        const auto areas = ChangedAreas(shown, next, RectOf);
+        ASSERT_TRUE(areas.has_value());
+        EXPECT_EQ(*areas, c.areas);
+    }
+}
+
+TEST(DrawListDamageTest, TheWholePictureWhenTheListsDoNotLineUpOrAClipChanges) {
+    struct Case {
+        std::string name;
+        std::function<void(DrawList&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"one more command", [](DrawList& list) { list.Add(Box(0, 0)); }},
+        {"another background", [](DrawList& list) { list.clearColor = Color::White(); }},
+        {"another canvas", [](DrawList& list) { list.canvasWidth = 720; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList shown, next;
+        shown.Add(Box(0, 0));
+        next.Add(Box(0, 0));
+        c.change(next);
+        EXPECT_FALSE(ChangedAreas(shown, next, RectOf).has_value());
+    }
+
+    DrawList clipped, moved;
+    clipped.Add(DrawPushClip{{0, 0, 100, 100}});
+    clipped.Add(Box(0, 0));
+    clipped.Add(DrawPopClip{});
+    moved.Add(DrawPushClip{{0, 0, 100, 200}});
+    moved.Add(Box(0, 0));
+    moved.Add(DrawPopClip{});
+    EXPECT_FALSE(ChangedAreas(clipped, moved, RectOf).has_value()) << "a clip that changed";
+}
+
+TEST(DrawListDamageTest, PastTheLimitTheAreasBecomeOne) {
+    DrawList shown, next;
+    for (int i = 0; i < 6; ++i) {
+        shown.Add(Box(100.0f * i, 0));
+        next.Add(Box(100.0f * i, 1));
+    }
+    const auto areas = ChangedAreas(shown, next, RectOf, 4);
+    ASSERT_TRUE(areas.has_value());
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_EQ(areas->front(), (DrawRect{0, 0, 510, 11}));
+}
+
+TEST(DrawListDamageTest, ATurnedSpriteIsBoundedByItsTurnedCorners) {
+    DrawSprite sprite;
+    sprite.dest = {100, 100, 200, 20};
+    sprite.rotationDegrees = 90;
+    const DrawRect bounds = CommandBounds(sprite, RectOf);
+    // Turned a quarter about its centre (200, 110): 20 wide and 200 high, either way round.
+    EXPECT_TRUE(Holds(bounds, {190.1f, 10.1f, 19.8f, 199.8f}));
+    sprite.pivot = {0, 0};
+    sprite.rotationDegrees = 30;
+    const DrawRect turned = CommandBounds(sprite, RectOf);
+    EXPECT_TRUE(Holds(turned, {100, 100, 1, 1})) << "the pivot stays";
+    EXPECT_GE(turned.width * turned.height, 200.0f * 20.0f);
+}
+
+TEST(DrawListDamageTest, ALabelWithoutAMeasureCountsAsAnywhere) {
+    DrawList shown, next;
+    shown.Add(DrawText{"a"});
+    next.Add(DrawText{"b"});
+    const auto areas = ChangedAreas(shown, next, {});
+    ASSERT_TRUE(areas.has_value());
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_TRUE(Holds(areas->front(), {0, 0, DrawList::ReferenceWidth, DrawList::ReferenceHeight}));
+}
+
+}  // namespace
