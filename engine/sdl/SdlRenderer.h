@@ -3,7 +3,8 @@
 // order, clips as a stack. Images are loaded from their path once and kept; an image that
 // cannot be loaded is logged once and drawn as nothing. Given the surface a software renderer
 // draws into, plain copies (no rotation, flip, fill, slice, scaling or tint) go straight to it
-// as encoded blits (SdlImage), with the renderer flushed first so the order holds.
+// as copies of their runs (SdlImage), with the renderer flushed first so the order holds; a plain
+// sprite drawn at another size is scaled once per size and then copied the same way.
 #include <SDL.h>
 
 #include <string>
@@ -40,6 +41,10 @@ private:
     // Software target: the nine-slice sprite put together at the size of `dest` (output pixels),
     // kept while it is drawn; null when it cannot be made.
     const SdlImage* SlicedImageFor(const DrawSprite& sprite, const DrawRect& source, const DrawRect& dest);
+    // Software target: the plain sprite scaled once to the whole-pixel size `width` x `height`,
+    // for a size it keeps from frame to frame (a size seen for the first time, as in a scale
+    // tween, is drawn scaled as before); null when there is none yet or it cannot be made.
+    const SdlImage* ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height);
     void ForgetUnusedSlices();
     void DrawSpriteCommand(const DrawSprite& sprite);
     void DrawSolidRectCommand(const DrawSolidRect& rect);
@@ -57,13 +62,14 @@ private:
     std::unordered_map<std::string, SdlImage> images;
     std::unordered_map<int, SDL_Texture*> discs;
     struct CachedSlice {
-        SdlImage image;
+        SdlImage image;  // none yet for a scaled size seen once
         uint64_t lastDrawn = 0;
     };
     static constexpr int kMaxSlicedSide = 4096;
     static constexpr uint64_t kSliceLifetimeFrames = 180;
     static constexpr uint64_t kSliceEvictionInterval = 60;
-    std::unordered_map<std::string, CachedSlice> slices;
+    std::unordered_map<std::string, CachedSlice> slices;  // nine-slice and scaled pictures
+    std::string scaledKey;  // reused for lookups
     uint64_t frame = 0;
     std::vector<SDL_Rect> clips;
     std::vector<SDL_Vertex> vertices;  // reused for geometry
