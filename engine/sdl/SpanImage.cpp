@@ -73,22 +73,31 @@ std::shared_ptr<const SpanImage> SpanImage::From(SDL_Surface* argb) {
     auto image = std::make_shared<SpanImage>();
     image->width = argb->w;
     image->height = argb->h;
-    image->pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    };
+    size_t ink = 0;
+    for (int y = 0; y < argb->h; ++y) {
+        const Uint32* row = rowAt(y);
+        for (int x = 0; x < argb->w; ++x) ink += (row[x] >> 24) != 0;
+    }
+    image->pixels.resize(ink);
+    Uint32* kept = image->pixels.data();
     image->rowRuns.reserve(static_cast<size_t>(argb->h) + 1);
     for (int y = 0; y < argb->h; ++y) {
         image->rowRuns.push_back(image->runs.size());
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        Uint32* kept = image->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(argb->w);
+        const Uint32* row = rowAt(y);
         for (int x = 0; x < argb->w;) {
             const Uint32 alpha = row[x] >> 24;
             if (alpha == 0) {
-                kept[x++] = 0;
+                ++x;
                 continue;
             }
             const bool opaque = alpha == 255;
             const int start = x;
-            for (; x < argb->w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque; ++x) kept[x] = Premultiplied(row[x]);
-            image->runs.push_back({start, x - start, opaque});
+            const auto first = static_cast<size_t>(kept - image->pixels.data());
+            for (; x < argb->w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque; ++x) *kept++ = Premultiplied(row[x]);
+            image->runs.push_back({first, start, x - start, opaque});
         }
     }
     image->rowRuns.push_back(image->runs.size());
@@ -129,7 +138,6 @@ void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* sour
             __builtin_prefetch(next, 1);
             __builtin_prefetch(next + drawn.w - 1, 1);
         }
-        const Uint32* in = pixels.data() + static_cast<size_t>(pictureRow) * static_cast<size_t>(width);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (drawn.y + row) * target->pitch) +
                     drawn.x;
         const size_t end = rowRuns[static_cast<size_t>(pictureRow) + 1];
@@ -138,10 +146,11 @@ void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* sour
             const int from = std::max(run.start, first), to = std::min(run.start + run.length, last);
             if (from >= to) continue;
             Uint32* at = out + (from - first);
+            const Uint32* in = pixels.data() + run.first + static_cast<size_t>(from - run.start);
             if (run.opaque) {
-                CopyRun(in + from, at, to - from);
+                CopyRun(in, at, to - from);
             } else {
-                BlendRun(in + from, at, to - from);
+                BlendRun(in, at, to - from);
             }
         }
     }

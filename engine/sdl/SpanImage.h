@@ -6,6 +6,7 @@
 // the renderer to within a unit per channel.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,14 +25,15 @@ public:
 
 private:
     struct Run {
-        int start;
+        size_t first;  // its first pixel in `pixels`
+        int start;     // its first column
         int length;
         bool opaque;
     };
 
     int width = 0;
     int height = 0;
-    std::vector<Uint32> pixels;    // premultiplied, row after row
+    std::vector<Uint32> pixels;    // premultiplied, the runs' only, one after another
     std::vector<Run> runs;         // the rows' runs, row after row
     std::vector<size_t> rowRuns;   // where each row's runs begin in `runs`; one more at the end
 };
