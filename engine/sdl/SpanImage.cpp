@@ -141,16 +141,21 @@ void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* sour
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (drawn.y + row) * target->pitch) +
                     drawn.x;
         const size_t end = rowRuns[static_cast<size_t>(pictureRow) + 1];
-        for (size_t i = rowRuns[static_cast<size_t>(pictureRow)]; i < end; ++i) {
-            const Run& run = runs[i];
-            const int from = std::max(run.start, first), to = std::min(run.start + run.length, last);
-            if (from >= to) continue;
-            Uint32* at = out + (from - first);
-            const Uint32* in = pixels.data() + run.first + static_cast<size_t>(from - run.start);
-            if (run.opaque) {
-                CopyRun(in, at, to - from);
-            } else {
-                BlendRun(in, at, to - from);
+        // Opaque runs first: their stores bring the row into the cache without waiting for it,
+        // and the blends after them, which must read it, mostly find it there.
+        for (const bool opaque : {true, false}) {
+            for (size_t i = rowRuns[static_cast<size_t>(pictureRow)]; i < end; ++i) {
+                const Run& run = runs[i];
+                if (run.opaque != opaque) continue;
+                const int from = std::max(run.start, first), to = std::min(run.start + run.length, last);
+                if (from >= to) continue;
+                Uint32* at = out + (from - first);
+                const Uint32* in = pixels.data() + run.first + static_cast<size_t>(from - run.start);
+                if (opaque) {
+                    CopyRun(in, at, to - from);
+                } else {
+                    BlendRun(in, at, to - from);
+                }
             }
         }
     }
