@@ -86,6 +86,28 @@ struct LoopImpl {
         }
     }
 
+    void RunPosted() {
+        while (!posted.empty()) {
+            auto batch = std::move(posted);
+            posted.clear();
+            for (auto& work : batch) work();
+        }
+    }
+
+    // The pumps in the idle time after a frame. What their completions post (a reply handed on
+    // to an asset load, a caller resumed through Post) runs at once, with any work still queued
+    // before it, so a reply is not held until the next frame; work posted there counts as
+    // something under way, so the pumps are offered the time once more.
+    bool RunIdlePumps(double wait) {
+        const size_t queued = posted.size();
+        bool busy = RunPumps(wait);
+        if (posted.size() > queued) {
+            RunPosted();
+            busy = true;
+        }
+        return busy;
+    }
+
     void RunTasks() {
         auto carried = std::move(nextFrame);
         nextFrame.clear();
@@ -95,11 +117,7 @@ struct LoopImpl {
         RunDueTimers(realTimers, unscaledTime);
 
         // Work posted while this runs is run too (it asked for "this frame's Tasks phase").
-        while (!posted.empty()) {
-            auto batch = std::move(posted);
-            posted.clear();
-            for (auto& work : batch) work();
-        }
+        RunPosted();
 
         auto current = std::move(polls);
         polls.clear();
@@ -114,11 +132,11 @@ struct LoopImpl {
 
     void Idle() {
         if (targetFrameRate <= 0) {
-            RunPumps(0);
+            RunIdlePumps(0);
             return;
         }
         if (clock->IsVirtual()) {
-            RunPumps(0);
+            RunIdlePumps(0);
             clock->WaitUntil(nextFrameDue);
             return;
         }
@@ -132,7 +150,7 @@ struct LoopImpl {
             // One pump may sleep the whole time; several share it in short slices, in which a
             // pump with nothing under way returns at once and leaves the time to the others.
             // When none has anything, nothing can arrive before the next frame.
-            if (!RunPumps(pumps.size() == 1 ? left : std::min(left, 0.001))) {
+            if (!RunIdlePumps(pumps.size() == 1 ? left : std::min(left, 0.001))) {
                 clock->WaitUntil(nextFrameDue);
                 break;
             }

@@ -3,7 +3,8 @@
 //   Input -> Network -> Tasks (timers, posted work, polled waits) -> Tweens -> Update
 //   (every-frame callbacks) -> Destroy (deferred destroys) -> Draw -> end-of-frame work
 // and then spends the time left until the next frame in the network pumps (real clock) or
-// jumps to the next frame's time (virtual clock).
+// jumps to the next frame's time (virtual clock). Work that the pumps' completions post in
+// that time runs there and then, not in the next frame.
 //
 // Game time is scaled by TimeScale and capped per frame; real time is neither.
 #include <cstdint>
@@ -86,7 +87,8 @@ public:
     [[nodiscard]] LoopHook AddNetworkPump(std::function<bool(double maxWaitSeconds)> pump);
 
     // --- scheduling (what the task awaiters stand on)
-    // Runs once in the next Tasks phase (this frame's if it has not run yet).
+    // Runs once in the next Tasks phase (this frame's if it has not run yet), or straight after
+    // the network pump whose completion posted it, in the idle time after a frame.
     void Post(std::function<void()> work);
     // Runs once in the first Tasks phase whose time (of `kind`) is at least now + delay.
     // Returns an id for CancelTimer.

@@ -7,18 +7,11 @@ SdlImage MakeSdlImage(SDL_Renderer* renderer, SDL_Surface* pixels, bool keepEnco
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
     image.width = pixels->w;
     image.height = pixels->h;
-    if (keepEncodedCopy) {
-        image.encoded = SDL_DuplicateSurface(pixels);
-        if (image.encoded) {
-            SDL_SetSurfaceBlendMode(image.encoded, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceRLE(image.encoded, 1);
-        }
-    }
+    if (keepEncodedCopy) image.spans = SpanImage::From(pixels);
     return image;
 }
 
 void DestroySdlImage(SdlImage& image) {
     if (image.texture) SDL_DestroyTexture(image.texture);
-    if (image.encoded) SDL_FreeSurface(image.encoded);
     image = {};
 }

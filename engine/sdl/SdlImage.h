@@ -1,13 +1,17 @@
 #pragma once
 // A picture the renderer draws: its texture and, when drawing into memory with the software
-// renderer, a run-length-encoded copy of its pixels. SDL's software renderer blends every
-// pixel of a texture; blitting the encoded copy skips clear runs and copies opaque ones,
-// which makes icons and labels several times cheaper to draw.
+// renderer, a copy of its pixels in runs (SpanImage). SDL's software renderer blends every
+// pixel of a texture; copying the runs skips clear ones, copies opaque ones and blends the
+// rest premultiplied, which makes icons and labels several times cheaper to draw.
 #include <SDL.h>
+
+#include <memory>
+
+#include "engine/sdl/SpanImage.h"
 
 struct SdlImage {
     SDL_Texture* texture = nullptr;
-    SDL_Surface* encoded = nullptr;  // headless only
+    std::shared_ptr<const SpanImage> spans;  // headless only
     int width = 0;
     int height = 0;
 

@@ -149,12 +149,10 @@ void SdlRenderer::Copy(const SdlImage& image, const SDL_Rect* src, const SDL_FRe
     const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     const bool unscaled = std::abs(dest.w - static_cast<float>(width)) < 0.5f &&
                           std::abs(dest.h - static_cast<float>(height)) < 0.5f;
-    if (softwareTarget && image.encoded && plain && unscaled) {
+    if (softwareTarget && image.spans && plain && unscaled) {
         SDL_RenderFlush(renderer);
-        // The same clip the renderer has set on its surface, so its next command finds it as left.
-        SDL_SetClipRect(softwareTarget, clips.empty() ? nullptr : &clips.back());
-        SDL_Rect at{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)), width, height};
-        SDL_BlitSurface(image.encoded, src, softwareTarget, &at);
+        image.spans->DrawOnto(softwareTarget, static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
+                              src, clips.empty() ? nullptr : &clips.back());
         return;
     }
     SetTint(image.texture, mod);
@@ -347,6 +345,36 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
     return &found->second.image;
 }
 
+const SdlImage* SdlRenderer::ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSlicedSide || height > kMaxSlicedSide) return nullptr;
+    scaledKey.clear();
+    scaledKey += "scaled|";
+    scaledKey += path;
+    for (int value : {source.x, source.y, source.w, source.h, width, height}) {
+        scaledKey += '|';
+        scaledKey += std::to_string(value);
+    }
+    auto [found, added] = slices.try_emplace(scaledKey);
+    CachedSlice& entry = found->second;
+    const bool seenBefore = !added && entry.lastDrawn != frame;
+    entry.lastDrawn = frame;
+    if (entry.image) return &entry.image;
+    if (!seenBefore) return nullptr;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* pixels = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (pixels && scaled) {
+        // The stretch the renderer makes of a blended texture before it blends the result in.
+        SDL_Rect whole{0, 0, width, height};
+        if (SDL_SoftStretchLinear(pixels, &source, scaled, &whole) == 0) entry.image = MakeSdlImage(renderer, scaled, true);
+    }
+    if (scaled) SDL_FreeSurface(scaled);
+    if (pixels) SDL_FreeSurface(pixels);
+    if (loaded) SDL_FreeSurface(loaded);
+    if (entry.image && !entry.image.spans) DestroySdlImage(entry.image);
+    return entry.image ? &entry.image : nullptr;
+}
+
 void SdlRenderer::ForgetUnusedSlices() {
     // Sizes asked this frame wait for the next; older ones are gone.
     std::erase_if(sliceSightings, [&](const auto& sighting) { return sighting.second < frame; });
@@ -417,6 +445,20 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
                             sprite.pivot.y * dest.height - shown.y * dest.height};
     const int flip = (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
     if (sprite.rotationDegrees == 0 && flip == 0) {
+        // The renderer places and sizes a copy by whole pixels, dropping the fractions; a
+        // scaled copy made once at that size is drawn at the same place.
+        const int width = static_cast<int>(destPixels.w), height = static_cast<int>(destPixels.h);
+        const bool scaled = width != sourcePixels.w || height != sourcePixels.h;
+        const SDL_Color tint = ToSdl(sprite.color);
+        const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+        if (softwareTarget && scaled && plain) {
+            if (const SdlImage* resized = ScaledImageFor(sprite.image, sourcePixels, width, height)) {
+                const SDL_FRect at{std::trunc(destPixels.x), std::trunc(destPixels.y), static_cast<float>(width),
+                                   static_cast<float>(height)};
+                Copy(*resized, nullptr, at, sprite.color);
+                return;
+            }
+        }
         Copy(*image, &sourcePixels, destPixels, sprite.color);
     } else {
         SetTint(image->texture, ToSdl(sprite.color));

@@ -3,7 +3,8 @@
 // order, clips as a stack. Images are loaded from their path once and kept; an image that
 // cannot be loaded is logged once and drawn as nothing. Given the surface a software renderer
 // draws into, plain copies (no rotation, flip, fill, slice, scaling or tint) go straight to it
-// as encoded blits (SdlImage), with the renderer flushed first so the order holds.
+// as copies of their runs (SdlImage), with the renderer flushed first so the order holds; a plain
+// sprite drawn at another size is scaled once per size and then copied the same way.
 #include <SDL.h>
 
 #include <string>
@@ -50,6 +51,10 @@ private:
     // yet (a sprite that grows or shrinks frame by frame is drawn in pieces, not composed anew
     // at every size it passes through).
     const SdlImage* SlicedImageFor(const DrawSprite& sprite, const DrawRect& source, const DrawRect& dest);
+    // Software target: the plain sprite scaled once to the whole-pixel size `width` x `height`,
+    // for a size it keeps from frame to frame (a size seen for the first time, as in a scale
+    // tween, is drawn scaled as before); null when there is none yet or it cannot be made.
+    const SdlImage* ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height);
     void ForgetUnusedSlices();
     void DrawSpriteCommand(const DrawSprite& sprite);
     void DrawSolidRectCommand(const DrawSolidRect& rect);
@@ -68,14 +73,15 @@ private:
     std::unordered_map<std::string, SdlImage> images;
     std::unordered_map<int, SDL_Texture*> discs;
     struct CachedSlice {
-        SdlImage image;
+        SdlImage image;  // none yet for a scaled size seen once
         uint64_t lastDrawn = 0;
     };
     static constexpr int kMaxSlicedSide = 4096;
     static constexpr uint64_t kSliceLifetimeFrames = 180;
     static constexpr uint64_t kSliceEvictionInterval = 60;
-    std::unordered_map<std::string, CachedSlice> slices;
+    std::unordered_map<std::string, CachedSlice> slices;  // nine-slice and scaled pictures
     std::unordered_map<std::string, uint64_t> sliceSightings;  // key of a slice not composed yet: frame it was asked
+    std::string scaledKey;  // reused for lookups
     uint64_t frame = 0;
     std::vector<SDL_Rect> clips;
     size_t baseClips = 0;  // the area a partial Draw keeps to, under the list's own clips

@@ -1,7 +1,11 @@
 // How the loop spends the time between frames on its network pumps (real clock).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/MainLoop.h"
+#include "engine/Task.h"
 
 namespace {
 
@@ -50,6 +54,56 @@ TEST(MainLoopIdle, ABusyPumpKeepsTheIdleTimeInSlices) {
     loop.RunFrame();
     EXPECT_GT(busy.waits, 1);
     EXPECT_EQ(idle.waits, busy.waits);
+}
+
+// A reply that arrives in the idle time after a frame and is handed on through Post (as an
+// asset load is) goes on there and then, not a frame later; work posted before it keeps its place.
+TEST(MainLoopIdle, WorkPostedByAPumpInTheIdleTimeRunsBeforeTheNextFrame) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    std::vector<std::string> order;
+    TaskCompletionSource<int> reply;
+    bool replied = false, drawn = false;
+    LoopHook pump = loop.AddNetworkPump([&](double) {
+        // Answers in the idle call, the one after the frame's draw.
+        if (drawn && !replied) {
+            replied = true;
+            reply.TrySetResult(7);
+        }
+        return !replied;
+    });
+    LoopHook input = loop.AddHook(LoopPhase::Input, [&] { order.push_back("input " + std::to_string(loop.FrameCount())); });
+    LoopHook draw = loop.AddHook(LoopPhase::Draw, [&] {
+        drawn = true;
+        if (loop.FrameCount() == 1) loop.Post([&] { order.push_back("posted in draw"); });
+    });
+    auto waiting = [&]() -> Task<void> {
+        const int value = co_await reply.GetTask();
+        loop.Post([&, value] { order.push_back("handed on " + std::to_string(value)); });
+    }();
+
+    loop.RunFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"input 1", "posted in draw", "handed on 7"}));
+    EXPECT_TRUE(waiting.IsCompleted());
+}
+
+// Without a completion in the idle time, work posted after the Tasks phase waits for the next
+// frame's, as before.
+TEST(MainLoopIdle, WorkPostedAfterTheTasksPhaseStillWaitsForTheNextFrame) {
+    MainLoop loop(std::make_unique<VirtualClock>());
+    LoopHook pump = loop.AddNetworkPump([](double) { return true; });
+    int ran = 0;
+    uint64_t ranInFrame = 0;
+    LoopHook draw = loop.AddHook(LoopPhase::Draw, [&] {
+        if (loop.FrameCount() == 1) loop.Post([&] {
+            ++ran;
+            ranInFrame = loop.FrameCount();
+        });
+    });
+    loop.RunFrame();
+    EXPECT_EQ(ran, 0);
+    loop.RunFrame();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ranInFrame, 2u);
 }
 
 }  // namespace

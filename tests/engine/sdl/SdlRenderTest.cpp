@@ -67,6 +67,19 @@ void ExpectProbes(SDL_Surface* frame, const std::vector<Probe>& probes, int tole
     }
 }
 
+// Pixels of two 400 x 400 frames that differ by more than 3 in a channel, but in `skipColumn`.
+int DifferentPixels(SDL_Surface* first, SDL_Surface* second, int skipColumn = -1) {
+    int different = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            if (x == skipColumn) continue;
+            const Rgba a = PixelAt(first, x, y), b = PixelAt(second, x, y);
+            different += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3;
+        }
+    }
+    return different;
+}
+
 class SdlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -299,18 +312,59 @@ TEST_F(SdlRenderTest, EncodedBlitsDrawTheSameFrameAsTheRenderersTextures) {
     SdlRenderer throughTextures(headless.backend->Renderer().Renderer(), headless.backend->Text());
     throughTextures.Draw(list);
     Surface textured(throughTextures.ReadPixels());
-    int different = 0;
-    for (int y = 0; y < 400; ++y) {
-        for (int x = 0; x < 400; ++x) {
-            const Rgba a = PixelAt(encoded.get(), x, y), b = PixelAt(textured.get(), x, y);
-            different += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3;
-        }
-    }
-    EXPECT_EQ(different, 0);
+    EXPECT_EQ(DifferentPixels(encoded.get(), textured.get()), 0);
     // And the order and clip did what they say.
     EXPECT_TRUE(Near(PixelAt(encoded.get(), 55, 70), Color(0.9f, 0.6f, 0.1f)));
     EXPECT_FALSE(Near(PixelAt(encoded.get(), 75, 75), Color(0.9f, 0.6f, 0.1f), 20));
     EXPECT_TRUE(Near(PixelAt(encoded.get(), 185, 40), ButtonBlue));
+}
+
+// A plain sprite drawn at another size is scaled once per size and then copied: from the frame
+// after its size first showed, the picture is the one the renderer's scaled textures draw,
+// at fractional places and sizes, through a clip and beside a size that changes every frame.
+TEST_F(SdlRenderTest, ScaledSpritesCopiedFromTheirScaledPicturesDrawTheSameFrame) {
+    Headless headless(400, 400);
+    const std::string iconPath = folder.File("round.png");
+    WritePng(iconPath, 48, 48, [](int x, int y) {
+        const int dx = x - 24, dy = y - 24;
+        return dx * dx + dy * dy < 576 ? Color(0.2f + x / 60.0f, 0.7f, y / 48.0f, x < 24 ? 1.0f : 0.6f) : Color::Clear();
+    });
+    auto frameList = [&](float growing) {
+        DrawList list = SquareList();
+        list.Add(DrawSolidRect{{0, 0, 400, 100}, ButtonBlue});
+        DrawSprite icon;
+        icon.image = iconPath;
+        for (const DrawRect dest : {DrawRect{10, 10, 30, 30}, DrawRect{60.6f, 20.3f, 71.7f, 35.2f},
+                                    DrawRect{150, 150, 96, 96}, DrawRect{250.5f, 10, 24, 24}}) {
+            icon.dest = dest;
+            list.Add(icon);
+        }
+        icon.source = {0, 0, 24, 48};  // the left half, stretched
+        icon.dest = {20, 300, 60, 80};
+        list.Add(icon);
+        icon.source = {};
+        list.Add(DrawPushClip{{300, 200, 50, 200}});
+        icon.dest = {280, 250, 64, 64};  // partly outside the clip
+        list.Add(icon);
+        list.Add(DrawPopClip{});
+        icon.dest = {100, 250, growing, growing};  // a scale tween
+        list.Add(icon);
+        return list;
+    };
+    SdlRenderer throughTextures(headless.backend->Renderer().Renderer(), headless.backend->Text());
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const DrawList list = frameList(40.0f + static_cast<float>(frame) * 3.5f);
+        Surface copied = headless.Draw(list);
+        throughTextures.Draw(list);
+        Surface textured(throughTextures.ReadPixels());
+        // At the clip's edge the renderer scales from a source cut to the clip, which moves its
+        // samples by a fraction of a pixel there; the whole picture cut does not.
+        EXPECT_EQ(DifferentPixels(copied.get(), textured.get(), 300), 0);
+        // What the clip hides stays hidden.
+        EXPECT_TRUE(Near(PixelAt(copied.get(), 290, 280), Background));
+        EXPECT_FALSE(Near(PixelAt(copied.get(), 320, 280), Background, 20));
+    }
 }
 
 TEST_F(SdlRenderTest, AMissingImageIsLoggedOnceAndDrawsNothing) {

@@ -1,0 +1,163 @@
+#include "engine/sdl/SpanImage.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+Uint32 Premultiplied(Uint32 pixel) {
+    const Uint32 alpha = pixel >> 24;
+    if (alpha == 255) return pixel;
+    const auto scaled = [&](int shift) { return ((((pixel >> shift) & 0xFF) * alpha + 127) / 255) << shift; };
+    return (alpha << 24) | scaled(16) | scaled(8) | scaled(0);
+}
+
+// Premultiplied source over destination, d = s + d * (255 - sa) / 255 on every channel, two
+// channels at a time. Premultiplied channels never pass their alpha, so nothing overflows.
+inline Uint32 Over(Uint32 s, Uint32 d) {
+    const Uint32 keep = 255 - (s >> 24);
+    Uint32 redBlue = (d & 0x00FF00FFu) * keep + 0x00800080u;
+    Uint32 alphaGreen = ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return s + (redBlue | alphaGreen);
+}
+
+inline void BlendRun(const Uint32* in, Uint32* out, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        // 255 - alpha of each pixel, spread over its four 16-bit channels.
+        const __m128i keep32 = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+        const __m128i keep16 = _mm_packs_epi32(keep32, keep32);  // k0 k1 k2 k3 k0 k1 k2 k3
+        const __m128i pairs = _mm_unpacklo_epi16(keep16, keep16);  // k0 k0 k1 k1 k2 k2 k3 k3
+        const __m128i keepLow = _mm_unpacklo_epi32(pairs, pairs), keepHigh = _mm_unpackhi_epi32(pairs, pairs);
+        const auto scale = [&](__m128i channels, __m128i keep) {
+            const __m128i rounded = _mm_add_epi16(_mm_mullo_epi16(channels, keep), half);
+            return _mm_srli_epi16(_mm_add_epi16(rounded, _mm_srli_epi16(rounded, 8)), 8);
+        };
+        const __m128i low = scale(_mm_unpacklo_epi8(d, zero), keepLow);
+        const __m128i high = scale(_mm_unpackhi_epi8(d, zero), keepHigh);
+        const __m128i blended = _mm_adds_epu8(_mm_packus_epi16(low, high), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
+    }
+#endif
+    for (; i < count; ++i) out[i] = Over(in[i], out[i]);
+}
+
+// Opaque pixels copied in place, in 16-byte steps: runs are short, and a call to memcpy
+// for each costs more than the copy.
+inline void CopyRun(const Uint32* in, Uint32* out, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+#endif
+    for (; i < count; ++i) out[i] = in[i];
+}
+
+}  // namespace
+
+std::shared_ptr<const SpanImage> SpanImage::From(SDL_Surface* argb) {
+    if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888 || argb->w <= 0 || argb->h <= 0) return nullptr;
+    if (SDL_LockSurface(argb) != 0) return nullptr;
+    auto image = std::make_shared<SpanImage>();
+    image->width = argb->w;
+    image->height = argb->h;
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    };
+    size_t ink = 0;
+    for (int y = 0; y < argb->h; ++y) {
+        const Uint32* row = rowAt(y);
+        for (int x = 0; x < argb->w; ++x) ink += (row[x] >> 24) != 0;
+    }
+    image->pixels.resize(ink);
+    Uint32* kept = image->pixels.data();
+    image->rowRuns.reserve(static_cast<size_t>(argb->h) + 1);
+    for (int y = 0; y < argb->h; ++y) {
+        image->rowRuns.push_back(image->runs.size());
+        const Uint32* row = rowAt(y);
+        for (int x = 0; x < argb->w;) {
+            const Uint32 alpha = row[x] >> 24;
+            if (alpha == 0) {
+                ++x;
+                continue;
+            }
+            const bool opaque = alpha == 255;
+            const int start = x;
+            const auto first = static_cast<size_t>(kept - image->pixels.data());
+            for (; x < argb->w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque; ++x) *kept++ = Premultiplied(row[x]);
+            image->runs.push_back({first, start, x - start, opaque});
+        }
+    }
+    image->rowRuns.push_back(image->runs.size());
+    SDL_UnlockSurface(argb);
+    return image;
+}
+
+void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip) const {
+    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    SDL_Rect part{0, 0, width, height};
+    if (source) {
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(source, &part, &inside)) return;
+        // A source rect cut at the picture's edge moves what is left as the renderer would.
+        x += inside.x - source->x;
+        y += inside.y - source->y;
+        part = inside;
+    }
+    SDL_Rect area{0, 0, target->w, target->h};
+    if (clip) {
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(clip, &area, &inside)) return;
+        area = inside;
+    }
+    const SDL_Rect placed{x, y, part.w, part.h};
+    SDL_Rect drawn{};
+    if (!SDL_IntersectRect(&placed, &area, &drawn)) return;
+    if (SDL_LockSurface(target) != 0) return;
+    // Picture columns [first, last) of the drawn area.
+    const int first = part.x + drawn.x - x, last = first + drawn.w;
+    const int pitchPixels = target->pitch / static_cast<int>(sizeof(Uint32));
+    for (int row = 0; row < drawn.h; ++row) {
+        const int pictureRow = part.y + drawn.y - y + row;
+        // The next row's first pixels are read by its edge: ask for them while this row is drawn.
+        if (row + 1 < drawn.h) {
+            const auto* next = static_cast<const Uint32*>(target->pixels) +
+                               static_cast<ptrdiff_t>(drawn.y + row + 1) * pitchPixels + drawn.x;
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + drawn.w - 1, 1);
+        }
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (drawn.y + row) * target->pitch) +
+                    drawn.x;
+        const size_t end = rowRuns[static_cast<size_t>(pictureRow) + 1];
+        // Opaque runs first: their stores bring the row into the cache without waiting for it,
+        // and the blends after them, which must read it, mostly find it there.
+        for (const bool opaque : {true, false}) {
+            for (size_t i = rowRuns[static_cast<size_t>(pictureRow)]; i < end; ++i) {
+                const Run& run = runs[i];
+                if (run.opaque != opaque) continue;
+                const int from = std::max(run.start, first), to = std::min(run.start + run.length, last);
+                if (from >= to) continue;
+                Uint32* at = out + (from - first);
+                const Uint32* in = pixels.data() + run.first + static_cast<size_t>(from - run.start);
+                if (opaque) {
+                    CopyRun(in, at, to - from);
+                } else {
+                    BlendRun(in, at, to - from);
+                }
+            }
+        }
+    }
+    SDL_UnlockSurface(target);
+}
