@@ -1,6 +1,7 @@
 #include "app/ClientComposition.h"
 
 #include "app/NakamaGameServer.h"
+#include "app/ProgressionInviteFriendUnlock.h"
 #include "board/BoardTemplates.h"
 #include "board/Popup_OfflineOptions.h"
 #include "economy/AdManager.h"
@@ -50,6 +51,7 @@ void RegisterStartUpServices(ClientCoordinator& coordinator, const GameConfig& c
     ServiceLocator::Register(std::make_shared<CosmeticLoader>(assetLoader, holder.cosmeticDataScriptableObject));
     ServiceLocator::Register(std::make_shared<NotificationManager>());
     ServiceLocator::Register(std::make_shared<ProgressionManager>(config.progressions));
+    ServiceLocator::Register(std::make_shared<ProgressionInviteFriendUnlock>());
     coordinator.InitializeDomesticStorePurchasing();
     ServiceLocator::Register(std::make_shared<GameConfigurationManager>(
         config.market, config.clientVersionCode, config.gameplayVersionCode, DeviceId::Shared()));

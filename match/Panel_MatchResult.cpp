@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/assets/AssetCatalogue.h"
@@ -21,6 +23,7 @@
 #include "match/MatchResultItem.h"
 #include "match/MatchResultRewardItem.h"
 #include "server/NakamaManager.h"
+#include "server/VirtualCurrency.h"
 
 namespace {
 
@@ -239,6 +242,7 @@ void Panel_MatchResult::SetUpMatchResult(PlayerID selfID) {
 }
 
 Task<void> Panel_MatchResult::SpawnRewards(std::vector<VirtualCurrency> rewards, bool tie) {
+    GlobalLogger::Log("Panel_MatchResult shows the rewards " + nlohmann::ordered_json(rewards).dump());
     auto* catalogue = AssetCatalogue::Current();
     for (const auto& reward : rewards) {
         GameObject* copy = catalogue && selfRewardTransform ? catalogue->Instantiate(prefabRewards, selfRewardTransform.Get()) : nullptr;

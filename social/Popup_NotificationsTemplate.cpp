@@ -60,7 +60,11 @@ void Popup_Notifications::BuildTemplate(GameObject& root) {
                                     {"InviteTab", "", "دعوت‌ها", invitePage, ""},
                                     {"AlertTab", "", "اعلان‌ها", alertPage, ""}},
                                    kTabsHeight);
+    // The invitations' page alone shows: a page left on under it (the bar's own first choice)
+    // would take the taps meant for the invitation rows.
     tabs._currentIndex = kInviteTab;
+    requestPage->SetActive(false);
+    alertPage->SetActive(false);
     invitePage->SetActive(true);
     dialog.tabManager = WeakRef(&tabs);
     auto mark = [&](const char* tab) {

@@ -317,6 +317,31 @@ struct BotClock {
     LoopHook hook;
 };
 
+// The matched event names every seat, the bots' too (after the players who searched, with
+// no party and no properties of their own), so the versus screen has a card for each.
+void ExpectMatchedListsTheSeats(const MatchmakerMatched& matched, const TestMatchView& view, const std::string& self) {
+    SCOPED_TRACE(self);
+    EXPECT_EQ(matched.self.presence.userId, self);
+    std::vector<std::string> listed;
+    for (const auto& user : matched.users) listed.push_back(user.presence.userId);
+    std::vector<std::string> seated;
+    for (const auto& seat : view.seats) seated.push_back(seat.player.userId);
+    std::sort(listed.begin(), listed.end());
+    std::sort(seated.begin(), seated.end());
+    EXPECT_EQ(listed, seated);
+    for (const auto& user : matched.users) {
+        const bool bot = std::any_of(view.seats.begin(), view.seats.end(), [&](const auto& seat) {
+            return seat.player.bot && seat.player.userId == user.presence.userId;
+        });
+        if (!bot) continue;
+        EXPECT_EQ(user.presence.username.rfind("bot", 0), 0u) << user.presence.username;
+        EXPECT_TRUE(user.partyId.empty());
+        EXPECT_TRUE(user.stringProperties.empty());
+    }
+    EXPECT_FALSE(matched.users.empty() || matched.users.front().stringProperties.empty())
+        << "the searching player comes first, with its ticket's properties";
+}
+
 TEST_F(BotSeat, APlayerPlaysAWholeMatchAgainstABotSeat) {
     auto alice = Connect("alice");
     alice->autoPlay = true;
@@ -351,6 +376,7 @@ TEST_F(BotSeat, ATicketLeftWaitingIsMatchedWithBots) {
     ASSERT_EQ(view->seats.size(), 4u);
     EXPECT_EQ(view->seats[0].player.userId, alice->userId);
     EXPECT_TRUE(view->seats[1].player.bot && view->seats[2].player.bot && view->seats[3].player.bot);
+    ExpectMatchedListsTheSeats(alice->matched[0], *view, alice->userId);
     ASSERT_TRUE(Join(*alice, id));
     ASSERT_TRUE(RunUntil([&] { return alice->state->Started(); }));
     EXPECT_EQ(alice->state->PlayerNumber(), 4);
@@ -382,6 +408,8 @@ TEST_F(BotSeat, TicketsWaitingTogetherShareTheirMatchWithBots) {
     EXPECT_EQ(view->seats[0].player.userId, alice->userId);
     EXPECT_EQ(view->seats[1].player.userId, bob->userId);
     EXPECT_TRUE(view->seats[2].player.bot && view->seats[3].player.bot);
+    ExpectMatchedListsTheSeats(alice->matched[0], *view, alice->userId);
+    ExpectMatchedListsTheSeats(bob->matched[0], *view, bob->userId);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/NakamaGameServer.h"
+#include "app/ProgressionInviteFriendUnlock.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,25 @@ struct ManagerTest : ServerTest {
     RecordingPlatform platform{data.path};
     std::shared_ptr<BIManager> bi = std::make_shared<BIManager>(Market::Bazaar, false);
 };
+
+// The party lobby's invitations open with the path's `InviteFriend`, at the level it stands at;
+// without a progression manager they stay closed.
+TEST_F(ManagerTest, InvitingFriendsOpensAtTheLevelOfThePathsInviteFriend) {
+    ProgressionInviteFriendUnlock unlock;
+    SetLevel(5);
+    EXPECT_FALSE(unlock.IsInviteFriendUnlocked()) << "no progression manager";
+    ServiceLocator::Register(std::make_shared<ProgressionManager>(std::vector<Progression>{
+        Level(1, {Item("start", Section::OnlineGame, Kind::Unlock)}),
+        Level(3, {Item("friends", Section::InviteFriend, Kind::UnlockSoon)}),
+    }));
+    SetLevel(2);
+    EXPECT_FALSE(unlock.IsInviteFriendUnlocked());
+    SetLevel(3);
+    EXPECT_TRUE(unlock.IsInviteFriendUnlocked());
+    EXPECT_FALSE(IsInviteFriendUnlocked()) << "nobody answers";
+    ServiceLocator::Register(std::make_shared<ProgressionInviteFriendUnlock>());
+    EXPECT_TRUE(IsInviteFriendUnlocked()) << "the arena chooser's question";
+}
 
 TEST_F(ManagerTest, UnlocksFollowTheLevelAndStayCached) {
     ProgressionManager manager({

@@ -189,6 +189,88 @@ TEST_F(LocalServerPlay, AnInvitedFriendsPartyIsMatchedInTheTeamArenaAndReadsBack
     for (auto* player : seated) ExpectReadBackAsShown(*player, arena);
 }
 
+// The same server with its matches' clock in the test's hands: it moves a tenth of a second a
+// frame while nobody is seated (the bots' wait), then only while a bot's turn is open, a second
+// for each of its lines, so a player's own turn never runs out while it waits for the network.
+struct LocalServerPlayWithBots : LocalServerPlay {
+    LocalServerPlayWithBots() {
+        LocalGameServerOptions options;
+        options.port = 0;
+        options.fixtures = Fixtures();
+        options.realTime = false;
+        local = std::make_unique<LocalGameServer>(options);
+        clock = loop.AddHook(LoopPhase::Update, [this] { Tick(); });
+    }
+    void Tick() {
+        if (matchId.empty()) {
+            now += 0.1;
+            local->Matches().SetTime(now);
+            return;
+        }
+        auto view = local->Matches().Match(matchId);
+        if (!view || view->phase != TestServerMatchGame::Phase::Playing) return;
+        const auto index = static_cast<size_t>(ToNumber(view->turn) - 1);
+        if (index >= view->seats.size() || !view->seats[index].player.bot || view->linesDrawn == advancedAt) return;
+        advancedAt = view->linesDrawn;
+        now += 1.01;
+        local->Matches().SetTime(now);
+    }
+    std::string matchId;
+    double now = 0;
+    int32_t advancedAt = -1;
+    LoopHook clock;
+};
+
+// A party of two friends searching the team arena alone is seated with two bots after the wait:
+// the friends as team-mates, and the matched event names all four seats, so each lobby's versus
+// screen has the three other cards to show, the bots' profiles among them. They play to the end
+// and read back what their result screens showed.
+TEST_F(LocalServerPlayWithBots, AFriendsPartyAloneInTheTeamArenaIsSeatedWithBotsTheMatchedEventNames) {
+    auto& leader = Join("leader", 80);
+    auto& friendly = Join("friend", 80);
+    InviteIntoParty(leader, friendly, "4_8_2");
+    ASSERT_FALSE(HasFatalFailure());
+
+    const ArenaItem& arena = arenasOfServer.at("4_8_2");
+    leader.Nakama().AddToMatchMakerParty(arena, leader.Nakama().currentParty->partyId);
+    const std::vector<LocalPlayer*> seated{&leader, &friendly};
+    ASSERT_TRUE(RunUntil([&] {
+        return std::all_of(seated.begin(), seated.end(), [](LocalPlayer* p) { return !p->client->matched.empty(); });
+    })) << "the party was not matched";
+    matchId = leader.client->matched[0].matchId;
+    ASSERT_FALSE(matchId.empty());
+    const auto view = local->Matches().Match(matchId);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->seats.size(), 4u);
+    EXPECT_EQ(view->seats[0].player.userId, leader.client->userId);
+    EXPECT_EQ(view->seats[2].player.userId, friendly.client->userId);
+    EXPECT_TRUE(view->seats[1].player.bot && view->seats[3].player.bot);
+
+    for (auto* player : seated) {
+        SCOPED_TRACE(player->client->nakama->NakamaUsername);
+        const auto& matched = player->client->matched[0];
+        EXPECT_EQ(matched.matchId, matchId);
+        std::vector<std::string> others;
+        for (const auto& user : matched.users) {
+            if (user.presence.userId != player->client->userId) others.push_back(user.presence.userId);
+        }
+        ASSERT_EQ(others.size(), 3u) << "the versus screen needs a card for every other seat";
+        for (size_t seat : {size_t{1}, size_t{3}}) {
+            const auto& bot = view->seats[seat].player;
+            EXPECT_NE(std::find(others.begin(), others.end(), bot.userId), others.end());
+            const NakamaUserData profile = Await(player->Nakama().GetNakamaUserDataByUserId(bot.userId));
+            EXPECT_EQ(profile.UserID, bot.userId);
+            EXPECT_EQ(profile.DisplayName, bot.user.DisplayName);
+        }
+    }
+
+    for (auto* player : seated) Await(player->Nakama().JoinMatch(player->client->matched[0]));
+    PlayToTheEnd(seated);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(leader.state->Players().at(PlayerID::Player_Three), friendly.client->userId);
+    for (auto* player : seated) ExpectReadBackAsShown(*player, arena);
+}
+
 TEST_F(LocalServerPlay, AFullPartysOwnMatchIsPlayedAndItsResultsRated) {
     auto& leader = Join("leader");
     auto& friendly = Join("friend");

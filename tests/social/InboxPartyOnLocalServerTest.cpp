@@ -121,7 +121,10 @@ TEST_F(InboxPartyOnLocalServer, TheFriendAcceptsTheInvitationInItsInboxAndThePar
     EXPECT_NE(row->messageText->text.find("leader"), std::string::npos);
     EXPECT_EQ(local->Server().World().NotificationsOf(mate->userId).size(), 1u);
 
-    row->acceptButton->onClick.Invoke();
+    // Tapped where it is drawn, once the dialog has popped in: nothing of the other tabs' pages
+    // lies over the row.
+    driver.Step(1.0);
+    ASSERT_TRUE(driver.Tap("AcceptButton"));
     ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Party>(); })) << "the lobby did not open";
     ASSERT_TRUE(RunUntil([&] { return leader->nakama->IsPartyFull(); }));
     EXPECT_TRUE(RunUntil([&] {

@@ -245,6 +245,7 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         return server.World().AddAccount(account);
     }
 
+    // The players in seat order, an empty id for a seat a bot takes, then `botCount` bots more.
     std::string Create(const ArenaItem& arena, const std::vector<std::string>& userIds, int32_t botCount = 0) {
         if (static_cast<int32_t>(userIds.size()) + botCount != arena.playerCount) return {};
         std::weak_ptr<Impl> weak = weak_from_this();
@@ -282,7 +283,10 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         };
         *id = realtime.CreateAuthoritativeMatch(script);
         std::vector<TestMatchPlayer> players;
-        for (const auto& userId : userIds) players.push_back(PlayerOf(userId));
+        for (const auto& userId : userIds) {
+            players.push_back(PlayerOf(userId.empty() ? NewBot() : userId));
+            players.back().bot = userId.empty();
+        }
         for (int32_t i = 0; i < botCount; ++i) {
             players.push_back(PlayerOf(NewBot()));
             players.back().bot = true;
@@ -334,6 +338,23 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         return group;
     }
 
+    // The seats of a match that the server plays itself, as the matched event lists them: a
+    // presence with the bot's account and no socket of its own.
+    std::vector<UserPresence> BotsOf(const std::string& matchId) {
+        std::vector<UserPresence> out;
+        std::lock_guard lock(mutex);
+        auto it = games.find(matchId);
+        if (it == games.end()) return out;
+        for (const auto& seat : it->second->Seats()) {
+            if (!seat.player.bot) continue;
+            UserPresence presence;
+            presence.userId = seat.player.userId;
+            presence.username = seat.player.user.Username;
+            out.push_back(std::move(presence));
+        }
+        return out;
+    }
+
     // The match of a group, its players seated in ticket order (in the arena for teams a party
     // of two sits on seats one and three, as team-mates) and bots on the seats left; the
     // group's tickets are matched to it.
@@ -348,7 +369,10 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
             auto& into = arena.arenaType == ArenaTypeEnum::Team && tickets[k].holders.size() == 2 && pair.empty() ? pair : rest;
             for (const auto& holder : tickets[k].holders) into.push_back(holder.userId);
         }
-        if (pair.size() == 2 && rest.size() == 2) {
+        if (pair.size() == 2 && rest.size() + static_cast<size_t>(bots) == 2) {
+            // The other team: the players who searched alone, then bots (an empty id).
+            rest.resize(2);
+            bots = 0;
             userIds = {pair[0], rest[0], pair[1], rest[1]};
         } else {
             userIds = pair;
@@ -356,7 +380,7 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
         }
         std::string matchId = Create(arena, userIds, bots);
         if (matchId.empty()) return false;
-        realtime.MatchTickets(ticketIds, matchId);
+        realtime.MatchTickets(ticketIds, matchId, BotsOf(matchId));
         return true;
     }
 

@@ -1044,7 +1044,8 @@ std::vector<TestMatchmakerTicket> TestServerRealtime::Tickets() const {
     return out;
 }
 
-bool TestServerRealtime::MatchTickets(const std::vector<std::string>& tickets, const std::string& matchId) {
+bool TestServerRealtime::MatchTickets(const std::vector<std::string>& tickets, const std::string& matchId,
+                                      const std::vector<UserPresence>& serverPlayers) {
     Impl::Outbox outbox;
     {
         std::lock_guard lock(impl->mutex);
@@ -1073,6 +1074,7 @@ bool TestServerRealtime::MatchTickets(const std::vector<std::string>& tickets, c
                 recipients.emplace_back(ticket, user);
             }
         }
+        for (const auto& presence : serverPlayers) users.push_back(MatchmakerUser{presence, {}, {}, {}});
         for (const auto& [ticket, self] : recipients) {
             MatchmakerMatched matched{ticket, matchId, token, users, self};
             Impl::Queue(outbox, self.presence.sessionId, EventEnvelope(matched));

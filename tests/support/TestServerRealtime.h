@@ -90,8 +90,11 @@ public:
     // The open tickets, oldest first.
     [[nodiscard]] std::vector<TestMatchmakerTicket> Tickets() const;
     // Matches the named tickets together as RunMatchmaker does; tickets that are gone are
-    // skipped. False when none of them is open.
-    bool MatchTickets(const std::vector<std::string>& tickets, const std::string& matchId = {});
+    // skipped. False when none of them is open. `serverPlayers` are the players the server
+    // seats itself (its bots): every matched event lists them after the ticket holders, with
+    // no party and no properties.
+    bool MatchTickets(const std::vector<std::string>& tickets, const std::string& matchId = {},
+                      const std::vector<UserPresence>& serverPlayers = {});
 
     // --- parties and status
     [[nodiscard]] std::optional<Party> PartyOf(const std::string& partyId) const;
