@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 const std::vector<std::string> kRegistryOrder{
     "EventBroker",        "BIManager",  "NakamaManager",    "AssetLoader",
-    "CosmeticLoader",     "NotificationManager", "ProgressionManager", "IAPManager",
+    "CosmeticLoader",     "NotificationManager", "ProgressionManager", "ProgressionInviteFriendUnlock", "IAPManager",
     "GameConfigurationManager", "AdManager", "SentryManager",
 };
 

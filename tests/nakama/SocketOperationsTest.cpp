@@ -180,6 +180,13 @@ TEST_F(SocketTest, DirectChatHasOneIdForBothSidesAndAsksTheOtherToChat) {
     ASSERT_TRUE(RunUntil([&] { return !bob.events->notifications.empty(); }));
     EXPECT_EQ(bob.events->notifications[0].code, -1);
     EXPECT_EQ(bob.events->notifications[0].senderId, alice.userId);
+    // Bob joined while Alice was in the channel: she is not asked, and a join again asks nobody.
+    ASSERT_TRUE(Await(bob.socket->JoinChat(alice.userId, ChannelType::DirectMessage)).ok());
+    ASSERT_TRUE(Await(alice.socket->JoinChat(bob.userId, ChannelType::DirectMessage)).ok());
+    ASSERT_TRUE(Await(alice.socket->JoinChat("lobby", ChannelType::Room)).ok());
+    ASSERT_TRUE(Await(bob.socket->JoinChat("lobby", ChannelType::Room)).ok());
+    EXPECT_TRUE(alice.events->notifications.empty());
+    EXPECT_EQ(bob.events->notifications.size(), 1u);
 }
 
 TEST_F(SocketTest, RelayedMatchCreateJoinDataAndLeave) {

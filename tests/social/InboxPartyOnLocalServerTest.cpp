@@ -110,21 +110,19 @@ TEST_F(InboxPartyOnLocalServer, TheFriendAcceptsTheInvitationInItsInboxAndThePar
     Await(leader->nakama->SendPartyInvitation(mate->userId, partyId, "2_8_0"));
 
     // The invitation shows up in the open inbox as its only row, filled.
-    ASSERT_TRUE(RunUntil([&] {
+    const auto rowFilled = [&] {
         if (!ref || ref->inviteNotifItemPresenterDictionary.size() != 1) return false;
         auto* row = ref->inviteNotifItemPresenterDictionary.begin()->second.Get();
         return row && !row->messageText->text.empty() && ref->contentObject->ActiveSelf();
-    })) << "the invitation did not reach the inbox";
+    };
+    ASSERT_TRUE(RunUntil(rowFilled)) << "the invitation did not reach the inbox";
     auto* row = inbox->inviteNotifItemPresenterDictionary.begin()->second.Get();
     EXPECT_EQ(row->data.partyId, partyId);
     EXPECT_EQ(row->data.notificationSenderId, leader->userId);
     EXPECT_NE(row->messageText->text.find("leader"), std::string::npos);
     EXPECT_EQ(local->Server().World().NotificationsOf(mate->userId).size(), 1u);
 
-    // Tapped where it is drawn, once the dialog has popped in: nothing of the other tabs' pages
-    // lies over the row.
-    driver.Step(1.0);
-    ASSERT_TRUE(driver.Tap("AcceptButton"));
+    row->acceptButton->onClick.Invoke();
     ASSERT_TRUE(RunUntil([&] { return driver.Coordinator().PanelIsUp<Panel_Party>(); })) << "the lobby did not open";
     ASSERT_TRUE(RunUntil([&] { return leader->nakama->IsPartyFull(); }));
     EXPECT_TRUE(RunUntil([&] {

@@ -630,14 +630,24 @@ struct TestServerRealtime::Impl : std::enable_shared_from_this<Impl> {
                 QueueAll(outbox, state.channel.presences, EventEnvelope(event));
             }
         }
-        if (type == static_cast<int64_t>(ChannelType::DirectMessage)) NotifyDirectChat(self, target, outbox);
+        if (type == static_cast<int64_t>(ChannelType::DirectMessage) && !UserIn(state, target)) {
+            NotifyDirectChat(self, target, outbox);
+        }
         Channel reply = state.channel;
         reply.presences = Without(state.channel.presences, self.sessionId);
         reply.self = joining;
         return ReplyTo(envelope, Wrap("channel", EncodeChannel(reply)));
     }
 
-    // Joining a direct chat asks the other user to chat: a persistent notification.
+    bool UserIn(const ChannelState& state, const std::string& userId) const {
+        auto of = [&](const UserPresence& p) { return p.userId == userId; };
+        return std::any_of(state.channel.presences.begin(), state.channel.presences.end(), of) ||
+               std::any_of(state.hidden.begin(), state.hidden.end(), of);
+    }
+
+    // Joining a direct chat asks the other user to chat, a persistent notification, unless they
+    // are in the channel already (two users who answer each request by joining would otherwise
+    // ask each other without end).
     void NotifyDirectChat(const UserPresence& self, const std::string& other, Outbox& outbox) {
         TestNotification stored;
         stored.userId = other;
