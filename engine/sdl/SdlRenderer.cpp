@@ -114,7 +114,8 @@ void AddSlicedPieces(const DrawBorder& b, float borderScale, const DrawRect& des
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer, SdlTextRenderer& textRenderer, SDL_Surface* target)
-    : renderer(sdlRenderer), text(textRenderer), softwareTarget(target) {}
+    // A target the copies cannot draw onto is drawn through the renderer's textures alone.
+    : renderer(sdlRenderer), text(textRenderer), softwareTarget(SpanImage::CanDrawOnto(target) ? target : nullptr) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, image] : images) DestroySdlImage(image);

@@ -105,8 +105,12 @@ std::shared_ptr<const SpanImage> SpanImage::From(SDL_Surface* argb) {
     return image;
 }
 
+bool SpanImage::CanDrawOnto(const SDL_Surface* target) {
+    return target && (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
+}
+
 void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip) const {
-    if (!target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    if (!CanDrawOnto(target)) return;
     SDL_Rect part{0, 0, width, height};
     if (source) {
         SDL_Rect inside{};

@@ -16,8 +16,12 @@ public:
     // From an ARGB8888 surface (which stays the caller's); null when it cannot be read.
     [[nodiscard]] static std::shared_ptr<const SpanImage> From(SDL_Surface* argb);
 
+    // Whether `target` is a surface a copy can draw onto: ARGB8888, or XRGB8888 (a window's
+    // surface on many displays), whose unused byte takes the blend's alpha.
+    [[nodiscard]] static bool CanDrawOnto(const SDL_Surface* target);
+
     // Draws `source` of the picture (all of it when null) with its top-left corner at (x, y) of
-    // `target` (ARGB8888), only inside `clip` (the whole target when null).
+    // `target` (one CanDrawOnto accepts), only inside `clip` (the whole target when null).
     void DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip) const;
 
     int Width() const { return width; }

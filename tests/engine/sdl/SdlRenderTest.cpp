@@ -319,6 +319,48 @@ TEST_F(SdlRenderTest, EncodedBlitsDrawTheSameFrameAsTheRenderersTextures) {
     EXPECT_TRUE(Near(PixelAt(encoded.get(), 185, 40), ButtonBlue));
 }
 
+// A window's surface is often XRGB8888, not ARGB8888: sprites, copied or scaled, draw onto it as
+// they draw onto the headless target.
+TEST_F(SdlRenderTest, AnXrgbWindowSurfaceShowsTheSpritesTheHeadlessTargetShows) {
+    Headless headless(400, 400);
+    const std::string iconPath = folder.File("icon.png");
+    WritePng(iconPath, 40, 40, [](int x, int y) {
+        const int dx = x - 20, dy = y - 20;
+        return dx * dx + dy * dy < 400 ? Color(0.9f, 0.6f, 0.1f, x < 20 ? 1.0f : 0.5f) : Color::Clear();
+    });
+    DrawList list = SquareList();
+    list.Add(DrawSolidRect{{0, 0, 400, 100}, ButtonBlue});
+    DrawSprite icon;
+    icon.image = iconPath;
+    icon.dest = {50, 50, 40, 40};
+    list.Add(icon);
+    icon.dest = {150, 150, 80, 80};  // scaled
+    list.Add(icon);
+
+    Surface window(SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_XRGB8888));
+    ASSERT_TRUE(window);
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> painter(SDL_CreateSoftwareRenderer(window.get()),
+                                                                   SDL_DestroyRenderer);
+    ASSERT_TRUE(painter);
+    SdlRenderer onWindow(painter.get(), headless.backend->Text(), window.get());
+    Surface expected;
+    for (int frame = 0; frame < 3; ++frame) {  // scaled copies are made from the second frame on
+        expected = headless.Draw(list);
+        onWindow.Draw(list);
+        SDL_RenderFlush(painter.get());
+    }
+    int differing = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const Rgba a = PixelAt(expected.get(), x, y), b = PixelAt(window.get(), x, y);
+            if (std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(Near(PixelAt(window.get(), 55, 70), Color(0.9f, 0.6f, 0.1f)));
+    EXPECT_TRUE(Near(PixelAt(window.get(), 170, 190), Color(0.9f, 0.6f, 0.1f)));
+}
+
 // A plain sprite drawn at another size is scaled once per size and then copied: from the frame
 // after its size first showed, the picture is the one the renderer's scaled textures draw,
 // at fractional places and sizes, through a clip and beside a size that changes every frame.
