@@ -76,10 +76,12 @@ TEST(MainLoopIdle, WorkPostedByAPumpInTheIdleTimeRunsBeforeTheNextFrame) {
         drawn = true;
         if (loop.FrameCount() == 1) loop.Post([&] { order.push_back("posted in draw"); });
     });
-    auto waiting = [&]() -> Task<void> {
+    // The coroutine's lambda outlives it: a temporary lambda's captures would go before it resumes.
+    auto body = [&]() -> Task<void> {
         const int value = co_await reply.GetTask();
         loop.Post([&, value] { order.push_back("handed on " + std::to_string(value)); });
-    }();
+    };
+    auto waiting = body();
 
     loop.RunFrame();
     EXPECT_EQ(order, (std::vector<std::string>{"input 1", "posted in draw", "handed on 7"}));

@@ -4,6 +4,8 @@
 // it, a player who cannot pay the fee is refused and its screen closes with the wallet as it
 // was, a player back before the start is greeted again and the match starts, and a drawn
 // match pays each drawn player the share its result screen shows.
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "framework/dialogs/Popup_Message.h"
@@ -79,8 +81,11 @@ struct MatchScreenEconomy : MatchScreenWorld {
         ASSERT_FALSE(matchId.empty());
         Open();
         ASSERT_TRUE(JoinClient(*opp));
+        // The match screen goes once the result screen replaces it: its seat is read while it is up.
+        std::optional<PlayerID> seated;
         ASSERT_TRUE(driver.Loop().RunUntil(
             [&] {
+                if (screen && ScreenIsUp()) seated = screen->SelfPlayerID;
                 PlayScriptOnBoard(script);
                 return ReadResult() != nullptr;
             },
@@ -88,7 +93,7 @@ struct MatchScreenEconomy : MatchScreenWorld {
         driver.Step(3);  // every reward item is up
         auto* result = ReadResult();
         ASSERT_TRUE(result);
-        EXPECT_EQ(screen->SelfPlayerID, seat);
+        EXPECT_EQ(seated, seat);
         ASSERT_TRUE(matches.Match(matchId));
         EXPECT_EQ(matches.Match(matchId)->linesDrawn, static_cast<int32_t>(script.size())) << "the script played whole";
         EXPECT_EQ(result->gameFinishState, GameFinishState::Tie);
