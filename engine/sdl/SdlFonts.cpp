@@ -1,6 +1,8 @@
 #include "engine/sdl/SdlFonts.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Console.h"
 
@@ -16,11 +18,21 @@ SdlFonts::~SdlFonts() = default;
 
 std::unique_ptr<SdlFonts> SdlFonts::Open(SdlFontFiles files, std::string& error) {
     std::unique_ptr<SdlFonts> fonts(new SdlFonts(std::move(files)));
-    for (const std::string* file : {&fonts->files.arabicRegular, &fonts->files.arabicBold, &fonts->files.latinRegular,
-                                    &fonts->files.latinBold}) {
-        TTF_Font* probe = TTF_OpenFont(file->c_str(), 16);
+    const std::string* names[] = {&fonts->files.arabicRegular, &fonts->files.arabicBold, &fonts->files.latinRegular,
+                                  &fonts->files.latinBold};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const std::string& file = *names[i];
+        std::ifstream in(file, std::ios::binary);
+        std::vector<unsigned char> contents;
+        if (in) contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (contents.empty()) {
+            error = "font " + file + ": cannot read the file";
+            return nullptr;
+        }
+        fonts->bytes[i] = std::move(contents);
+        TTF_Font* probe = fonts->OpenFromMemory(i, 16);
         if (!probe) {
-            error = "font " + *file + ": " + TTF_GetError();
+            error = "font " + file + ": " + TTF_GetError();
             return nullptr;
         }
         TTF_CloseFont(probe);
@@ -33,13 +45,21 @@ const std::string& SdlFonts::FileOf(FontFace face, bool bold) const {
     return bold ? files.latinBold : files.latinRegular;
 }
 
+size_t SdlFonts::IndexOf(FontFace face, bool bold) { return (face == FontFace::Arabic ? 0 : 2) + (bold ? 1 : 0); }
+
+TTF_Font* SdlFonts::OpenFromMemory(size_t index, int pixelSize) const {
+    const std::vector<unsigned char>& data = bytes[index];
+    SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    return stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+}
+
 TTF_Font* SdlFonts::Get(FontFace face, bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto& slot = fonts[{face, bold, pixelSize}];
     if (!slot) {
-        slot.reset(TTF_OpenFont(FileOf(face, bold).c_str(), pixelSize));
+        slot.reset(OpenFromMemory(IndexOf(face, bold), pixelSize));
         if (!slot) {
-            // The file opened at start-up; failing now means memory or the file went away.
+            // The bytes opened at start-up; failing now means memory ran out.
             Console::Error(std::string("SdlFonts: cannot open ") + FileOf(face, bold) + ": " + TTF_GetError());
             if (face == FontFace::Latin) return Get(FontFace::Arabic, bold, pixelSize);
             if (bold) return Get(face, false, pixelSize);

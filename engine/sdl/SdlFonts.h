@@ -1,6 +1,7 @@
 #pragma once
 // The label fonts: Noto Sans Arabic for Persian (and digits, which it has), Noto Sans for Latin
-// letters and the punctuation the Arabic face lacks. Fonts are opened once per pixel size.
+// letters and the punctuation the Arabic face lacks. Each file is read into memory once, and
+// opened from there once per pixel size, so drawing glyphs never reads the disk.
 #include <SDL_ttf.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 enum class FontFace { Arabic, Latin };
 
@@ -41,11 +43,17 @@ public:
 private:
     explicit SdlFonts(SdlFontFiles files);
     const std::string& FileOf(FontFace face, bool bold) const;
+    static size_t IndexOf(FontFace face, bool bold);
+    // A font of that file and size read from its bytes in memory; null when FreeType refuses it.
+    TTF_Font* OpenFromMemory(size_t index, int pixelSize) const;
 
     struct FontCloser {
         void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
     };
     SdlFontFiles files;
+    // The files' contents, in the order arabic regular, arabic bold, latin regular, latin bold;
+    // the opened fonts read them, so they are declared (and outlive) before those.
+    std::vector<unsigned char> bytes[4];
     std::map<std::tuple<FontFace, bool, int>, std::unique_ptr<TTF_Font, FontCloser>> fonts;
     std::unordered_map<char32_t, bool> provided[2];  // per face; the same for every size and weight
 };

@@ -17,20 +17,20 @@ SDL_Color ToSdl(Color color) {
     return {channel(color.r), channel(color.g), channel(color.b), 255};
 }
 
-// Source over destination, straight (not premultiplied) alpha, both ARGB8888. SDL's own blend
-// would darken the edges of glyphs drawn onto a transparent label.
-void BlendOnto(SDL_Surface* source, SDL_Surface* target, int left, int top) {
-    const SDL_Rect clip{0, 0, target->w, target->h};
-    const int x0 = std::max(left, clip.x), y0 = std::max(top, clip.y);
-    const int x1 = std::min(left + source->w, clip.w), y1 = std::min(top + source->h, clip.h);
+// Source over destination, straight (not premultiplied) alpha, both ARGB8888; the source's
+// colour is replaced by `rgb` (its pixels are white glyphs with their coverage in alpha). SDL's
+// own blend would darken the edges of glyphs drawn onto a transparent label.
+void BlendOnto(const SDL_Surface* source, Uint32 rgb, SDL_Surface* target, int left, int top) {
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = std::min(left + source->w, target->w), y1 = std::min(top + source->h, target->h);
     for (int y = y0; y < y1; ++y) {
         const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
                                                          (y - top) * source->pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
         for (int x = x0; x < x1; ++x) {
-            const Uint32 s = in[x - left];
-            const Uint32 sa = s >> 24;
+            const Uint32 sa = in[x - left] >> 24;
             if (sa == 0) continue;
+            const Uint32 s = (sa << 24) | rgb;
             const Uint32 d = out[x];
             const Uint32 da = d >> 24;
             if (sa == 255 || da == 0) {
@@ -45,6 +45,11 @@ void BlendOnto(SDL_Surface* source, SDL_Surface* target, int left, int top) {
             out[x] = (oa << 24) | mix(16) | mix(8) | mix(0);
         }
     }
+}
+
+Uint32 RgbOf(Color color) {
+    const SDL_Color c = ToSdl(color);
+    return static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b;
 }
 
 }  // namespace
@@ -141,7 +146,8 @@ ShapedLine SdlTextShaper::Shape(const RichText& rich, size_t begin, size_t end, 
         shaped.arabicScript = std::any_of(chars.begin() + static_cast<long>(run.from),
                                           chars.begin() + static_cast<long>(run.to), IsArabicScript);
         shaped.color = run.color;
-        shaped.width = RunWidth(shaped, bold, pixelSize);
+        shaped.glyphs = RenderRun(shaped, bold, pixelSize);
+        shaped.width = shaped.glyphs ? shaped.glyphs->w : RunWidth(shaped, bold, pixelSize);
         line.width += shaped.width;
         line.runs.push_back(std::move(shaped));
     }
@@ -196,15 +202,21 @@ LineMetrics SdlTextShaper::Metrics(bool bold, int pixelSize) {
     return metrics;
 }
 
+std::shared_ptr<SDL_Surface> SdlTextShaper::RenderRun(const ShapedRun& run, bool bold, int pixelSize) {
+    TTF_Font* font = Prepare(run.face, run.rightToLeft, run.arabicScript, bold, pixelSize);
+    if (!font || run.text.empty()) return nullptr;
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!drawn) return nullptr;
+    std::shared_ptr<SDL_Surface> glyphs(drawn, SDL_FreeSurface);
+    if (drawn->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    return glyphs;
+}
+
 void SdlTextShaper::Draw(SDL_Surface* target, const ShapedLine& line, int x, int baseline, bool bold, int pixelSize) {
     for (const auto& run : line.runs) {
-        TTF_Font* font = Prepare(run.face, run.rightToLeft, run.arabicScript, bold, pixelSize);
-        if (font && !run.text.empty()) {
-            if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, run.text.c_str(), ToSdl(run.color))) {
-                if (drawn->format->format == SDL_PIXELFORMAT_ARGB8888)
-                    BlendOnto(drawn, target, x, baseline - TTF_FontAscent(font));
-                SDL_FreeSurface(drawn);
-            }
+        if (run.glyphs) {
+            if (TTF_Font* font = fonts.Get(run.face, bold, pixelSize))
+                BlendOnto(run.glyphs.get(), RgbOf(run.color), target, x, baseline - TTF_FontAscent(font));
         }
         x += run.width;
     }

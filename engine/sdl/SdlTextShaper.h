@@ -7,6 +7,7 @@
 // order inside a right-to-left line.
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,10 @@ struct ShapedRun {
     bool arabicScript = false;
     Color color;
     int width = 0;
+    // The run's letters in white (their coverage in alpha), rendered when it was shaped: drawing
+    // it in any colour, as often as an outline needs, shapes nothing again. Null for a run
+    // without ink.
+    std::shared_ptr<SDL_Surface> glyphs;
 };
 
 // Runs in visual order, left to right.
@@ -48,12 +53,14 @@ public:
     [[nodiscard]] int WidthOf(std::string_view piece, bool bold, int pixelSize);
     [[nodiscard]] LineMetrics Metrics(bool bold, int pixelSize);
 
-    // Draws the line onto an ARGB8888 surface, its left edge at x and its baseline at y.
+    // Draws the line onto an ARGB8888 surface, its left edge at x and its baseline at y, each run
+    // in its own colour.
     void Draw(SDL_Surface* target, const ShapedLine& line, int x, int baseline, bool bold, int pixelSize);
 
 private:
     TTF_Font* Prepare(FontFace face, bool rightToLeft, bool arabicScript, bool bold, int pixelSize);
     int RunWidth(const ShapedRun& run, bool bold, int pixelSize);
+    std::shared_ptr<SDL_Surface> RenderRun(const ShapedRun& run, bool bold, int pixelSize);
 
     SdlFonts& fonts;
     std::unordered_map<std::string, int> widthCache;

@@ -3,6 +3,9 @@
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/render/RichText.h"
 #include "engine/sdl/SdlTextMeasurer.h"
@@ -105,6 +108,68 @@ TEST_F(SdlTextShaperTest, ColourSpansSplitRunsAndKeepTheirColour) {
         }
     }
     EXPECT_TRUE(sawRed);
+}
+
+TEST_F(SdlTextShaperTest, DrawnRunsTakeTheirOwnColourAndTheLineIsAsWideAsItsRuns) {
+    const ShapedLine line = Shape("سلام <color=#ff0000>دوست</color> من", true, Color::FromRGBA8(0, 0, 255));
+    int runs = 0;
+    for (const auto& run : line.runs) runs += run.width;
+    EXPECT_EQ(runs, line.width);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, line.width + 20, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0);
+    shaper->Draw(surface, line, 10, 70, false, 48);
+    int red = 0, blue = 0, other = 0;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) < 128) continue;  // solid ink only
+            const Uint32 rgb = row[x] & 0xFFFFFF;
+            if (rgb == 0xFF0000) ++red;
+            else if (rgb == 0x0000FF) ++blue;
+            else ++other;
+        }
+    }
+    SDL_FreeSurface(surface);
+    EXPECT_GT(red, 50);
+    EXPECT_GT(blue, red);  // two words against one
+    EXPECT_EQ(other, 0);
+}
+
+// The fonts are read once: labels keep drawing when the files go away (a package upgrade under
+// a running game), and a file that cannot be read is refused by name at the start.
+TEST(SdlFontsTest, FontsDrawFromMemoryAndAnUnreadableFileIsRefusedByName) {
+    ASSERT_EQ(TTF_Init(), 0);
+    const auto folder = std::filesystem::temp_directory_path() / ("pemtar-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SdlFontFiles files = SdlFontFiles::Default();
+    for (std::string* file : {&files.arabicRegular, &files.arabicBold, &files.latinRegular, &files.latinBold}) {
+        const auto copy = folder / std::filesystem::path(*file).filename();
+        std::filesystem::copy_file(*file, copy, std::filesystem::copy_options::overwrite_existing);
+        *file = copy.string();
+    }
+    std::string error;
+    auto fonts = SdlFonts::Open(files, error);
+    ASSERT_TRUE(fonts) << error;
+    std::filesystem::remove_all(folder);
+    {
+        SdlTextShaper shaper(*fonts);
+        const RichText rich = ParseRichText("سلام Hello", false, false);
+        const ShapedLine line = shaper.Shape(rich, 0, rich.text.size(), Color::White(), true, true, 30);
+        EXPECT_GT(line.width, 0);
+        for (const auto& run : line.runs) EXPECT_TRUE(run.glyphs) << run.text;
+    }
+
+    for (const std::string broken : {"/nonexistent/NoSuchFont.ttf", "/dev/null"}) {
+        SdlFontFiles bad = SdlFontFiles::Default();
+        bad.latinBold = broken;
+        error.clear();
+        EXPECT_FALSE(SdlFonts::Open(bad, error));
+        EXPECT_NE(error.find(broken), std::string::npos) << error;
+    }
+    fonts.reset();
+    TTF_Quit();
 }
 
 TEST_F(SdlTextShaperTest, TrailingSpacesStayAtTheLinesFarEnd) {
