@@ -142,7 +142,15 @@ std::optional<SdlTextRenderer::Placed> SdlTextRenderer::Place(SDL_Renderer* rend
     key.clear();
     key += text.text;
     key += '\x1f';
-    AppendNumber(key, style.fontSize * viewport.scale);
+    // Fonts open at whole pixel sizes, so a label that does not wrap draws the same at every size
+    // that rounds to one pixel size (a pulsing banner comes back to a few pictures); a wrapping
+    // one breaks its lines at its own size.
+    if (text.wrap) {
+        AppendNumber(key, style.fontSize * viewport.scale);
+    } else {
+        key += std::to_string(PixelSizeOf(style.fontSize * viewport.scale));
+        key += "px|";
+    }
     AppendNumber(key, style.lineSpacing);
     AppendNumber(key, text.wrap ? text.rect.width : -1);
     key += static_cast<char>('0' + (style.bold ? 1 : 0) + (style.richText ? 2 : 0) + (style.persianDigits ? 4 : 0) +

@@ -515,3 +515,34 @@ TEST_F(SdlRenderTest, ShadowsAndOutlinesLieUnderTheLettersWithoutMovingThem) {
     EXPECT_NEAR(outlineLowest, plainLowest + 5, 2);
     EXPECT_GT(outlineWhite, plainWhite / 2);
 }
+
+// A label growing and shrinking (a pulsing banner) passes through font sizes between whole
+// pixels: sizes that round to one pixel size share one picture unless the label wraps, where
+// the lines break at its own size.
+TEST_F(SdlRenderTest, LabelsOfSizesThatRoundToOnePixelSizeShareOnePicture) {
+    Headless headless;
+    auto drawAt = [&](float fontSize, bool wrap) {
+        DrawList list;
+        list.clearColor = Background;
+        DrawText label = Label(OfflineLabel, offlineRect, fontSize);
+        label.wrap = wrap;
+        list.Add(label);
+        return headless.Draw(list);
+    };
+    headless.backend->Text().Clear();
+    Surface first = drawAt(64.1f, false);
+    Surface second = drawAt(64.4f, false);
+    EXPECT_EQ(headless.backend->Text().CachedLabels(), 1u);
+    for (int y = static_cast<int>(offlineRect.y); y < static_cast<int>(offlineRect.Bottom()); y += 3)
+        for (int x = static_cast<int>(offlineRect.x); x < static_cast<int>(offlineRect.Right()); x += 3) {
+            const Rgba a = PixelAt(first.get(), x, y), b = PixelAt(second.get(), x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+        }
+    drawAt(64.6f, false);  // rounds to the next pixel size
+    EXPECT_EQ(headless.backend->Text().CachedLabels(), 2u);
+
+    headless.backend->Text().Clear();
+    drawAt(64.1f, true);
+    drawAt(64.4f, true);
+    EXPECT_EQ(headless.backend->Text().CachedLabels(), 2u);
+}
