@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/FillGeometry.h"
+
 namespace {
 
 // A rect turned about a point inside it: the upright box around its four corners.
@@ -36,6 +38,65 @@ DrawRect Upright(const DrawRect& rect) {
         out.height = -out.height;
     }
     return out;
+}
+
+// The unit-square points of a radial fill's fan; nothing shows of an empty one.
+std::vector<DrawPoint> FanOf(const DrawFill& fill) { return fill.method == FillMethod::Radial360 ? RadialFillFan(fill) : std::vector<DrawPoint>{}; }
+
+// A radially filled sprite or rect that changed only in how much it shows (a timer ring running
+// out) changes the pixels of the sector between its two edges alone: the box around that
+// sector, a few pixels wider for the whole-pixel placement of its copy. Empty when the commands
+// differ otherwise.
+DrawRect SweptSector(const DrawCommand& before, const DrawCommand& after) {
+    constexpr float kReach = 4;  // canvas pixels
+    DrawRect dest;
+    DrawFill from, to;
+    if (const auto* a = std::get_if<DrawSprite>(&before), *b = std::get_if<DrawSprite>(&after); a && b) {
+        if (a->fill.method != FillMethod::Radial360 || a->rotationDegrees != 0) return {};
+        DrawSprite same = *a;
+        same.fill.amount = b->fill.amount;
+        if (!(same == *b)) return {};
+        dest = Upright(a->dest);
+        from = a->fill;
+        to = b->fill;
+    } else if (const auto* c = std::get_if<DrawSolidRect>(&before), *d = std::get_if<DrawSolidRect>(&after); c && d) {
+        if (c->fill.method != FillMethod::Radial360) return {};
+        DrawSolidRect same = *c;
+        same.fill.amount = d->fill.amount;
+        if (!(same == *d)) return {};
+        dest = Upright(c->rect);
+        from = c->fill;
+        to = d->fill;
+    } else {
+        return {};
+    }
+    std::vector<DrawPoint> shorter = FanOf(from), longer = FanOf(to);
+    if (shorter.size() > longer.size() || (shorter.size() == longer.size() && from.amount > to.amount)) {
+        std::swap(shorter, longer);
+    }
+    if (longer.empty()) return {};
+    // Both fans share their start and the corners up to the shorter one's end: what lies between
+    // is the centre, that end, and the rest of the longer fan.
+    std::vector<DrawPoint> sector{{0.5f, 0.5f}};
+    if (shorter.empty()) {
+        sector = longer;
+    } else {
+        sector.push_back(shorter.back());
+        sector.insert(sector.end(), longer.begin() + static_cast<std::ptrdiff_t>(shorter.size() - 1), longer.end());
+    }
+    float left = 1, top = 1, right = 0, bottom = 0;
+    for (const DrawPoint& point : sector) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        top = std::min(top, point.y);
+        bottom = std::max(bottom, point.y);
+    }
+    const DrawRect swept{dest.x + left * dest.width - kReach, dest.y + top * dest.height - kReach,
+                         (right - left) * dest.width + 2 * kReach, (bottom - top) * dest.height + 2 * kReach};
+    // Never past the whole command.
+    const float x0 = std::max(swept.x, dest.x - kReach), y0 = std::max(swept.y, dest.y - kReach);
+    const float x1 = std::min(swept.Right(), dest.Right() + kReach), y1 = std::min(swept.Bottom(), dest.Bottom() + kReach);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 }  // namespace
@@ -103,6 +164,10 @@ std::optional<std::vector<DrawRect>> ChangedAreas(const DrawList& shown, const D
         if (before[i] == after[i]) continue;
         // A clip moved or changed its kind: what it lets through may differ anywhere.
         if (isClip(before[i]) || isClip(after[i])) return std::nullopt;
+        if (const DrawRect swept = SweptSector(before[i], after[i]); !swept.Empty()) {
+            add(swept);
+            continue;
+        }
         add(CommandBounds(before[i], textBounds));
         add(CommandBounds(after[i], textBounds));
     }

@@ -352,7 +352,8 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
     return &found->second.image;
 }
 
-const SdlImage* SdlRenderer::ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height) {
+const SdlImage* SdlRenderer::ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height,
+                                            bool atFirstSight) {
     if (width <= 0 || height <= 0 || width > kMaxSlicedSide || height > kMaxSlicedSide) return nullptr;
     scaledKey.clear();
     scaledKey += "scaled|";
@@ -363,7 +364,7 @@ const SdlImage* SdlRenderer::ScaledImageFor(const std::string& path, const SDL_R
     }
     auto [found, added] = slices.try_emplace(scaledKey);
     CachedSlice& entry = found->second;
-    const bool seenBefore = !added && entry.lastDrawn != frame;
+    const bool seenBefore = atFirstSight || (!added && entry.lastDrawn != frame);
     entry.lastDrawn = frame;
     if (entry.image) return &entry.image;
     if (!seenBefore) return nullptr;
@@ -481,14 +482,15 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
 bool SdlRenderer::DrawRadialCopy(const DrawSprite& sprite, const SdlImage& image, const DrawRect& source,
                                  const DrawRect& dest) {
     // Placed and sized by whole pixels as a plain copy of the same sprite is, so a ring drawn over
-    // its track lines up with it.
+    // its track lines up with it. Its picture is made at once: a frame that paints again only
+    // the part of the ring that changed must find the rest drawn the same way.
     const int width = static_cast<int>(dest.width), height = static_cast<int>(dest.height);
     const SDL_Rect sourcePixels{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                                 static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
     const bool whole = sourcePixels.x == 0 && sourcePixels.y == 0 && sourcePixels.w == image.width && sourcePixels.h == image.height;
     const SdlImage* sized = whole && width == image.width && height == image.height
                                 ? &image
-                                : ScaledImageFor(sprite.image, sourcePixels, width, height);
+                                : ScaledImageFor(sprite.image, sourcePixels, width, height, true);
     if (!sized || !sized->spans) return false;
     const std::vector<DrawPoint> fan = RadialFillFan(sprite.fill);
     if (fan.size() < 3) return true;  // nothing of it shows

@@ -55,7 +55,9 @@ private:
     // Software target: the sprite scaled once to the whole-pixel size `width` x `height`,
     // for a size it keeps from frame to frame (a size seen for the first time, as in a scale
     // tween, is drawn scaled as before); null when there is none yet or it cannot be made.
-    const SdlImage* ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height);
+    // `atFirstSight` makes it at a size seen for the first time too.
+    const SdlImage* ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height,
+                                   bool atFirstSight = false);
     // Software target: a radially filled sprite drawn from its picture at its whole-pixel size,
     // tinted, keeping the pixels of the shown sector; false when there is no such picture yet.
     bool DrawRadialCopy(const DrawSprite& sprite, const SdlImage& image, const DrawRect& source, const DrawRect& dest);
