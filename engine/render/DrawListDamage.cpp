@@ -51,25 +51,23 @@ DrawRect SweptSector(const DrawCommand& before, const DrawCommand& after) {
     constexpr float kReach = 4;  // canvas pixels
     DrawRect dest;
     DrawFill from, to;
-    if (const auto* a = std::get_if<DrawSprite>(&before), *b = std::get_if<DrawSprite>(&after); a && b) {
-        if (a->fill.method != FillMethod::Radial360 || a->rotationDegrees != 0) return {};
-        DrawSprite same = *a;
+    // The same command but for its fill's amount; its upright place and both fills.
+    const auto sameButAmount = [&](const auto* a, const auto* b, const DrawRect& place) {
+        if (!a || !b || a->fill.method != FillMethod::Radial360) return false;
+        auto same = *a;
         same.fill.amount = b->fill.amount;
-        if (!(same == *b)) return {};
-        dest = Upright(a->dest);
+        if (!(same == *b)) return false;
+        dest = Upright(place);
         from = a->fill;
         to = b->fill;
-    } else if (const auto* c = std::get_if<DrawSolidRect>(&before), *d = std::get_if<DrawSolidRect>(&after); c && d) {
-        if (c->fill.method != FillMethod::Radial360) return {};
-        DrawSolidRect same = *c;
-        same.fill.amount = d->fill.amount;
-        if (!(same == *d)) return {};
-        dest = Upright(c->rect);
-        from = c->fill;
-        to = d->fill;
-    } else {
-        return {};
-    }
+        return true;
+    };
+    const auto* spriteBefore = std::get_if<DrawSprite>(&before);
+    const auto* rectBefore = std::get_if<DrawSolidRect>(&before);
+    const bool radialOnly = spriteBefore ? spriteBefore->rotationDegrees == 0 &&
+                                          sameButAmount(spriteBefore, std::get_if<DrawSprite>(&after), spriteBefore->dest)
+                                    : rectBefore && sameButAmount(rectBefore, std::get_if<DrawSolidRect>(&after), rectBefore->rect);
+    if (!radialOnly) return {};
     std::vector<DrawPoint> shorter = FanOf(from), longer = FanOf(to);
     if (shorter.size() > longer.size() || (shorter.size() == longer.size() && from.amount > to.amount)) {
         std::swap(shorter, longer);

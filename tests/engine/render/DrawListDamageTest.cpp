@@ -158,6 +158,11 @@ TEST(DrawListDamageTest, ARadialFillThatRunsOnChangesTheSectorBetweenItsEdges) {
                     << x << "," << y;
             }
         }
+        // A radially filled rect the same.
+        DrawList rectShown, rectNext;
+        rectShown.Add(DrawSolidRect{dest, Color::White(), 0, c.before});
+        rectNext.Add(DrawSolidRect{dest, Color::White(), 0, c.after});
+        EXPECT_EQ(ChangedAreas(rectShown, rectNext, RectOf), areas);
         ring.dest.x += 1;
         DrawList movedToo;
         movedToo.Add(ring);
