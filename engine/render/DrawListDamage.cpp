@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/FillGeometry.h"
+
 namespace {
 
 // A rect turned about a point inside it: the upright box around its four corners.
@@ -36,6 +38,63 @@ DrawRect Upright(const DrawRect& rect) {
         out.height = -out.height;
     }
     return out;
+}
+
+// The unit-square points of a radial fill's fan; nothing shows of an empty one.
+std::vector<DrawPoint> FanOf(const DrawFill& fill) { return fill.method == FillMethod::Radial360 ? RadialFillFan(fill) : std::vector<DrawPoint>{}; }
+
+// A radially filled sprite or rect that changed only in how much it shows (a timer ring running
+// out) changes the pixels of the sector between its two edges alone: the box around that
+// sector, a few pixels wider for the whole-pixel placement of its copy. Empty when the commands
+// differ otherwise.
+DrawRect SweptSector(const DrawCommand& before, const DrawCommand& after) {
+    constexpr float kReach = 4;  // canvas pixels
+    DrawRect dest;
+    DrawFill from, to;
+    // The same command but for its fill's amount; its upright place and both fills.
+    const auto sameButAmount = [&](const auto* a, const auto* b, const DrawRect& place) {
+        if (!a || !b || a->fill.method != FillMethod::Radial360) return false;
+        auto same = *a;
+        same.fill.amount = b->fill.amount;
+        if (!(same == *b)) return false;
+        dest = Upright(place);
+        from = a->fill;
+        to = b->fill;
+        return true;
+    };
+    const auto* spriteBefore = std::get_if<DrawSprite>(&before);
+    const auto* rectBefore = std::get_if<DrawSolidRect>(&before);
+    const bool radialOnly = spriteBefore ? spriteBefore->rotationDegrees == 0 &&
+                                          sameButAmount(spriteBefore, std::get_if<DrawSprite>(&after), spriteBefore->dest)
+                                    : rectBefore && sameButAmount(rectBefore, std::get_if<DrawSolidRect>(&after), rectBefore->rect);
+    if (!radialOnly) return {};
+    std::vector<DrawPoint> shorter = FanOf(from), longer = FanOf(to);
+    if (shorter.size() > longer.size() || (shorter.size() == longer.size() && from.amount > to.amount)) {
+        std::swap(shorter, longer);
+    }
+    if (longer.empty()) return {};
+    // Both fans share their start and the corners up to the shorter one's end: what lies between
+    // is the centre, that end, and the rest of the longer fan.
+    std::vector<DrawPoint> sector{{0.5f, 0.5f}};
+    if (shorter.empty()) {
+        sector = longer;
+    } else {
+        sector.push_back(shorter.back());
+        sector.insert(sector.end(), longer.begin() + static_cast<std::ptrdiff_t>(shorter.size() - 1), longer.end());
+    }
+    float left = 1, top = 1, right = 0, bottom = 0;
+    for (const DrawPoint& point : sector) {
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        top = std::min(top, point.y);
+        bottom = std::max(bottom, point.y);
+    }
+    const DrawRect swept{dest.x + left * dest.width - kReach, dest.y + top * dest.height - kReach,
+                         (right - left) * dest.width + 2 * kReach, (bottom - top) * dest.height + 2 * kReach};
+    // Never past the whole command.
+    const float x0 = std::max(swept.x, dest.x - kReach), y0 = std::max(swept.y, dest.y - kReach);
+    const float x1 = std::min(swept.Right(), dest.Right() + kReach), y1 = std::min(swept.Bottom(), dest.Bottom() + kReach);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 }  // namespace
@@ -103,6 +162,10 @@ std::optional<std::vector<DrawRect>> ChangedAreas(const DrawList& shown, const D
         if (before[i] == after[i]) continue;
         // A clip moved or changed its kind: what it lets through may differ anywhere.
         if (isClip(before[i]) || isClip(after[i])) return std::nullopt;
+        if (const DrawRect swept = SweptSector(before[i], after[i]); !swept.Empty()) {
+            add(swept);
+            continue;
+        }
         add(CommandBounds(before[i], textBounds));
         add(CommandBounds(after[i], textBounds));
     }

@@ -141,7 +141,9 @@ SdlBackend::Created SdlBackend::Create(MainLoop& loop, SdlBackendOptions options
         created.error = fontError;
         return created;
     }
-    backend->text = std::make_unique<SdlTextRenderer>(*backend->fonts, o.headless);
+    // Labels drawn into memory (headless, or a window drawn in software) keep their pixels for
+    // the renderer's copies.
+    backend->text = std::make_unique<SdlTextRenderer>(*backend->fonts, o.headless || backend->softwareWindow);
     SDL_Surface* drawnSurface = backend->softwareWindow ? SDL_GetWindowSurface(backend->window.get()) : backend->target.get();
     backend->renderer = std::make_unique<SdlRenderer>(backend->sdlRenderer.get(), *backend->text, drawnSurface);
     backend->measurerInstallation = std::make_unique<TextMeasurerInstallation>(backend->text->Measurer());

@@ -72,7 +72,8 @@ void AddQuad(const DrawRect& unit, const QuadMapping& mapping, SDL_Color color, 
 // both. Borders shrink together when the image is drawn smaller than they are. A flipped image
 // mirrors the pieces as well as the pixels inside each.
 void AddSlicedPieces(const DrawBorder& b, float borderScale, const DrawRect& dest, const DrawRect& source,
-                     const QuadMapping& mapping, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+                     const QuadMapping& mapping, SDL_Color color, std::vector<SDL_Vertex>& vertices,
+                     std::vector<int>& indices) {
     float left = b.left * borderScale, right = b.right * borderScale;
     float top = b.top * borderScale, bottom = b.bottom * borderScale;
     if (mapping.flipX) std::swap(left, right);
@@ -84,7 +85,6 @@ void AddSlicedPieces(const DrawBorder& b, float borderScale, const DrawRect& des
     // Source cuts in texture coordinates, in the image's own (unflipped) order.
     const float us[4] = {0, b.left / source.width, 1 - b.right / source.width, 1};
     const float vs[4] = {0, b.top / source.height, 1 - b.bottom / source.height, 1};
-    const SDL_Color white{255, 255, 255, 255};
     // Neighbouring pieces overlap by half a pixel: at a fractional scale the rasteriser would
     // otherwise leave a one-pixel gap along their shared edge.
     const float overlapX = dest.width > 0 ? 0.5f / dest.width : 0, overlapY = dest.height > 0 ? 0.5f / dest.height : 0;
@@ -103,10 +103,10 @@ void AddSlicedPieces(const DrawBorder& b, float borderScale, const DrawRect& des
                                    (us[sourceColumn + 1] - us[sourceColumn]) * mapping.source.width,
                                    (vs[sourceRow + 1] - vs[sourceRow]) * mapping.source.height};
             const int first = static_cast<int>(vertices.size());
-            AddQuad(piece, mapping, white, vertices, indices);
+            AddQuad(piece, mapping, color, vertices, indices);
             // Positions come from the whole image's mapping; texture coordinates from the piece's.
             const DrawPoint corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int i = 0; i < 4; ++i) vertices[first + i].tex_coord = pieceMapping.Vertex(corners[i], white).tex_coord;
+            for (int i = 0; i < 4; ++i) vertices[first + i].tex_coord = pieceMapping.Vertex(corners[i], color).tex_coord;
         }
     }
 }
@@ -150,10 +150,15 @@ void SdlRenderer::Copy(const SdlImage& image, const SDL_Rect* src, const SDL_FRe
     const bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     const bool unscaled = std::abs(dest.w - static_cast<float>(width)) < 0.5f &&
                           std::abs(dest.h - static_cast<float>(height)) < 0.5f;
-    if (softwareTarget && image.spans && plain && unscaled) {
+    if (softwareTarget && image.spans && unscaled) {
         SDL_RenderFlush(renderer);
-        image.spans->DrawOnto(softwareTarget, static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
-                              src, clips.empty() ? nullptr : &clips.back());
+        const int x = static_cast<int>(std::lround(dest.x)), y = static_cast<int>(std::lround(dest.y));
+        const SDL_Rect* clip = clips.empty() ? nullptr : &clips.back();
+        if (plain) {
+            image.spans->DrawOnto(softwareTarget, x, y, src, clip);
+        } else {
+            image.spans->DrawTintedOnto(softwareTarget, x, y, src, clip, mod);
+        }
         return;
     }
     SetTint(image.texture, mod);
@@ -326,7 +331,8 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
                               source.height / imageHeight};
             std::vector<SDL_Vertex> pieceVertices;
             std::vector<int> pieceIndices;
-            AddSlicedPieces(sprite.slice, borderScale, local, source, mapping, pieceVertices, pieceIndices);
+            AddSlicedPieces(sprite.slice, borderScale, local, source, mapping, SDL_Color{255, 255, 255, 255},
+                            pieceVertices, pieceIndices);
             if (!pieceIndices.empty()) {
                 SDL_RenderGeometry(painter, texture, pieceVertices.data(), static_cast<int>(pieceVertices.size()),
                                    pieceIndices.data(), static_cast<int>(pieceIndices.size()));
@@ -346,7 +352,8 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
     return &found->second.image;
 }
 
-const SdlImage* SdlRenderer::ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height) {
+const SdlImage* SdlRenderer::ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height,
+                                            bool atFirstSight) {
     if (width <= 0 || height <= 0 || width > kMaxSlicedSide || height > kMaxSlicedSide) return nullptr;
     scaledKey.clear();
     scaledKey += "scaled|";
@@ -357,7 +364,7 @@ const SdlImage* SdlRenderer::ScaledImageFor(const std::string& path, const SDL_R
     }
     auto [found, added] = slices.try_emplace(scaledKey);
     CachedSlice& entry = found->second;
-    const bool seenBefore = !added && entry.lastDrawn != frame;
+    const bool seenBefore = atFirstSight || (!added && entry.lastDrawn != frame);
     entry.lastDrawn = frame;
     if (entry.image) return &entry.image;
     if (!seenBefore) return nullptr;
@@ -410,8 +417,14 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
             return;
         }
     }
+    if (radial && softwareTarget && sprite.rotationDegrees == 0 && !sprite.flipX && !sprite.flipY &&
+        DrawRadialCopy(sprite, *image, source, dest)) {
+        return;
+    }
     if (radial || sliced) {
-        SetTint(image->texture, ToSdl(sprite.color));
+        // Geometry takes its colour from its vertices alone (a texture's modulation is ignored).
+        const SDL_Color tint = ToSdl(sprite.color);
+        SetTint(image->texture, SDL_Color{255, 255, 255, 255});
         QuadMapping mapping(dest, sprite.pivot, sprite.rotationDegrees);
         mapping.source = {source.x / imageWidth, source.y / imageHeight, source.width / imageWidth,
                           source.height / imageHeight};
@@ -420,10 +433,10 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
         vertices.clear();
         indices.clear();
         if (radial) {
-            // The texture's modulation carries the colour.
-            AddFan(RadialFillFan(sprite.fill), mapping, SDL_Color{255, 255, 255, 255}, vertices, indices);
+            AddFan(RadialFillFan(sprite.fill), mapping, tint, vertices, indices);
         } else {
-            AddSlicedPieces(sprite.slice, sprite.sliceScale * viewport.scale, dest, source, mapping, vertices, indices);
+            AddSlicedPieces(sprite.slice, sprite.sliceScale * viewport.scale, dest, source, mapping, tint, vertices,
+                            indices);
         }
         if (!indices.empty())
             SDL_RenderGeometry(renderer, image->texture, vertices.data(), static_cast<int>(vertices.size()),
@@ -450,9 +463,7 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
         // scaled copy made once at that size is drawn at the same place.
         const int width = static_cast<int>(destPixels.w), height = static_cast<int>(destPixels.h);
         const bool scaled = width != sourcePixels.w || height != sourcePixels.h;
-        const SDL_Color tint = ToSdl(sprite.color);
-        const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-        if (softwareTarget && scaled && plain) {
+        if (softwareTarget && scaled) {
             if (const SdlImage* resized = ScaledImageFor(sprite.image, sourcePixels, width, height)) {
                 const SDL_FRect at{std::trunc(destPixels.x), std::trunc(destPixels.y), static_cast<float>(width),
                                    static_cast<float>(height)};
@@ -466,6 +477,42 @@ void SdlRenderer::DrawSpriteCommand(const DrawSprite& sprite) {
         SDL_RenderCopyExF(renderer, image->texture, &sourcePixels, &destPixels, -sprite.rotationDegrees, &center,
                           static_cast<SDL_RendererFlip>(flip));
     }
+}
+
+bool SdlRenderer::DrawRadialCopy(const DrawSprite& sprite, const SdlImage& image, const DrawRect& source,
+                                 const DrawRect& dest) {
+    // Placed and sized by whole pixels as a plain copy of the same sprite is, so a ring drawn over
+    // its track lines up with it. Its picture is made at once: a frame that paints again only
+    // the part of the ring that changed must find the rest drawn the same way.
+    const int width = static_cast<int>(dest.width), height = static_cast<int>(dest.height);
+    const SDL_Rect sourcePixels{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                                static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+    const bool whole = sourcePixels.x == 0 && sourcePixels.y == 0 && sourcePixels.w == image.width && sourcePixels.h == image.height;
+    const SdlImage* sized = whole && width == image.width && height == image.height
+                                ? &image
+                                : ScaledImageFor(sprite.image, sourcePixels, width, height, true);
+    if (!sized || !sized->spans) return false;
+    const std::vector<DrawPoint> fan = RadialFillFan(sprite.fill);
+    if (fan.size() < 3) return true;  // nothing of it shows
+    const int x = static_cast<int>(std::trunc(dest.x)), y = static_cast<int>(std::trunc(dest.y));
+    // The fan's first and last edges bound the shown sector; it turns the way angles grow
+    // (clockwise on screen) from the one to the other.
+    const DrawPoint first{fan[1].x - 0.5f, fan[1].y - 0.5f}, last{fan.back().x - 0.5f, fan.back().y - 0.5f};
+    const bool clockwise = sprite.fill.clockwise;
+    SpanImage::Sector sector;
+    sector.centreX = static_cast<float>(x) + static_cast<float>(width) / 2;
+    sector.centreY = static_cast<float>(y) + static_cast<float>(height) / 2;
+    sector.unitX = 1.0f / static_cast<float>(width);
+    sector.unitY = 1.0f / static_cast<float>(height);
+    sector.fromX = clockwise ? first.x : last.x;
+    sector.fromY = clockwise ? first.y : last.y;
+    sector.toX = clockwise ? last.x : first.x;
+    sector.toY = clockwise ? last.y : first.y;
+    sector.wide = std::clamp(sprite.fill.amount, 0.0f, 1.0f) > 0.5f;
+    SDL_RenderFlush(renderer);
+    sized->spans->DrawTintedOnto(softwareTarget, x, y, nullptr, clips.empty() ? nullptr : &clips.back(),
+                                 ToSdl(sprite.color), &sector);
+    return true;
 }
 
 void SdlRenderer::DrawSolidRectCommand(const DrawSolidRect& rect) {

@@ -2,9 +2,10 @@
 // Draws a DrawList with an SDL renderer: the canvas scaled to fit the output, commands in
 // order, clips as a stack. Images are loaded from their path once and kept; an image that
 // cannot be loaded is logged once and drawn as nothing. Given the surface a software renderer
-// draws into, plain copies (no rotation, flip, fill, slice, scaling or tint) go straight to it
-// as copies of their runs (SdlImage), with the renderer flushed first so the order holds; a plain
-// sprite drawn at another size is scaled once per size and then copied the same way.
+// draws into, copies (no rotation, flip, slice or scaling; tinted or not) go straight to it as
+// copies of their runs (SdlImage), with the renderer flushed first so the order holds; a sprite
+// drawn at another size is scaled once per size and then copied the same way, and a radially
+// filled one keeps the pixels of its sector from such a copy.
 #include <SDL.h>
 
 #include <string>
@@ -51,10 +52,15 @@ private:
     // yet (a sprite that grows or shrinks frame by frame is drawn in pieces, not composed anew
     // at every size it passes through).
     const SdlImage* SlicedImageFor(const DrawSprite& sprite, const DrawRect& source, const DrawRect& dest);
-    // Software target: the plain sprite scaled once to the whole-pixel size `width` x `height`,
+    // Software target: the sprite scaled once to the whole-pixel size `width` x `height`,
     // for a size it keeps from frame to frame (a size seen for the first time, as in a scale
     // tween, is drawn scaled as before); null when there is none yet or it cannot be made.
-    const SdlImage* ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height);
+    // `atFirstSight` makes it at a size seen for the first time too.
+    const SdlImage* ScaledImageFor(const std::string& path, const SDL_Rect& source, int width, int height,
+                                   bool atFirstSight = false);
+    // Software target: a radially filled sprite drawn from its picture at its whole-pixel size,
+    // tinted, keeping the pixels of the shown sector; false when there is no such picture yet.
+    bool DrawRadialCopy(const DrawSprite& sprite, const SdlImage& image, const DrawRect& source, const DrawRect& dest);
     void ForgetUnusedSlices();
     void DrawSpriteCommand(const DrawSprite& sprite);
     void DrawSolidRectCommand(const DrawSolidRect& rect);

@@ -109,12 +109,13 @@ bool SpanImage::CanDrawOnto(const SDL_Surface* target) {
     return target && (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
 }
 
-void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip) const {
-    if (!CanDrawOnto(target)) return;
+bool SpanImage::Place(const SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip,
+                      Placement& placement) const {
+    if (!CanDrawOnto(target)) return false;
     SDL_Rect part{0, 0, width, height};
     if (source) {
         SDL_Rect inside{};
-        if (!SDL_IntersectRect(source, &part, &inside)) return;
+        if (!SDL_IntersectRect(source, &part, &inside)) return false;
         // A source rect cut at the picture's edge moves what is left as the renderer would.
         x += inside.x - source->x;
         y += inside.y - source->y;
@@ -123,18 +124,26 @@ void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* sour
     SDL_Rect area{0, 0, target->w, target->h};
     if (clip) {
         SDL_Rect inside{};
-        if (!SDL_IntersectRect(clip, &area, &inside)) return;
+        if (!SDL_IntersectRect(clip, &area, &inside)) return false;
         area = inside;
     }
     const SDL_Rect placed{x, y, part.w, part.h};
-    SDL_Rect drawn{};
-    if (!SDL_IntersectRect(&placed, &area, &drawn)) return;
+    if (!SDL_IntersectRect(&placed, &area, &placement.drawn)) return false;
+    placement.firstRow = part.y + placement.drawn.y - y;
+    placement.first = part.x + placement.drawn.x - x;
+    placement.last = placement.first + placement.drawn.w;
+    return true;
+}
+
+void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip) const {
+    Placement placement;
+    if (!Place(target, x, y, source, clip, placement)) return;
     if (SDL_LockSurface(target) != 0) return;
-    // Picture columns [first, last) of the drawn area.
-    const int first = part.x + drawn.x - x, last = first + drawn.w;
+    const SDL_Rect& drawn = placement.drawn;
+    const int first = placement.first, last = placement.last;
     const int pitchPixels = target->pitch / static_cast<int>(sizeof(Uint32));
     for (int row = 0; row < drawn.h; ++row) {
-        const int pictureRow = part.y + drawn.y - y + row;
+        const int pictureRow = placement.firstRow + row;
         // The next row's first pixels are read by its edge: ask for them while this row is drawn.
         if (row + 1 < drawn.h) {
             const auto* next = static_cast<const Uint32*>(target->pixels) +
@@ -160,6 +169,52 @@ void SpanImage::DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* sour
                 } else {
                     BlendRun(in, at, to - from);
                 }
+            }
+        }
+    }
+    SDL_UnlockSurface(target);
+}
+
+bool SpanImage::Sector::Keeps(int column, int row) const {
+    const float u = (static_cast<float>(column) + 0.5f - centreX) * unitX;
+    const float v = (static_cast<float>(row) + 0.5f - centreY) * unitY;
+    const bool pastFrom = fromX * v - fromY * u >= 0, beforeTo = u * toY - v * toX >= 0;
+    return wide ? pastFrom || beforeTo : pastFrom && beforeTo;
+}
+
+void SpanImage::DrawTintedOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip,
+                               SDL_Color tint, const Sector* sector) const {
+    if (tint.a == 0) return;
+    if (!sector && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+        DrawOnto(target, x, y, source, clip);
+        return;
+    }
+    Placement placement;
+    if (!Place(target, x, y, source, clip, placement)) return;
+    if (SDL_LockSurface(target) != 0) return;
+    // A premultiplied channel times its tint and the tint's alpha; the alpha times the tint's alpha.
+    const auto weight = [&](Uint8 channel) { return (static_cast<Uint32>(channel) * tint.a + 127) / 255; };
+    const Uint32 red = weight(tint.r), green = weight(tint.g), blue = weight(tint.b), alpha = tint.a;
+    const auto scaled = [](Uint32 value, Uint32 by) { return (value * by + 127) / 255; };
+    const SDL_Rect& drawn = placement.drawn;
+    for (int row = 0; row < drawn.h; ++row) {
+        const int pictureRow = placement.firstRow + row;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + (drawn.y + row) * target->pitch) +
+                    drawn.x;
+        for (size_t i = rowRuns[static_cast<size_t>(pictureRow)]; i < rowRuns[static_cast<size_t>(pictureRow) + 1]; ++i) {
+            const Run& run = runs[i];
+            const int from = std::max(run.start, placement.first), to = std::min(run.start + run.length, placement.last);
+            const Uint32* in = pixels.data() + run.first;
+            for (int column = from; column < to; ++column) {
+                const int targetColumn = drawn.x + column - placement.first;
+                if (sector && !sector->Keeps(targetColumn, drawn.y + row)) continue;
+                const Uint32 pixel = in[column - run.start];
+                // Each channel stays within the alpha (the weights do not pass the tint's alpha),
+                // so the blend cannot overflow.
+                const Uint32 tinted = (scaled(pixel >> 24, alpha) << 24) | (scaled((pixel >> 16) & 0xFF, red) << 16) |
+                                      (scaled((pixel >> 8) & 0xFF, green) << 8) | scaled(pixel & 0xFF, blue);
+                Uint32& at = out[column - placement.first];
+                at = Over(tinted, at);
             }
         }
     }

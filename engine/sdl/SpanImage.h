@@ -24,10 +24,38 @@ public:
     // `target` (one CanDrawOnto accepts), only inside `clip` (the whole target when null).
     void DrawOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip) const;
 
+    // The pixels a radial fill keeps: those whose centres lie in the sector about `centre` (target
+    // pixels) that turns from the direction `from` to the direction `to`, the way angles grow on a
+    // y-down target, the short way round unless `wide` (more than half a turn). Directions and
+    // offsets from the centre are measured in the picture's unit square: `unitX` and `unitY` are
+    // the sizes of a target pixel in it.
+    struct Sector {
+        float centreX = 0, centreY = 0;
+        float unitX = 1, unitY = 1;
+        float fromX = 1, fromY = 0, toX = 1, toY = 0;
+        bool wide = false;
+        [[nodiscard]] bool Keeps(int column, int row) const;
+    };
+    // DrawOnto multiplied by `tint` (straight RGBA; white leaves the picture as it is), and with
+    // `sector` only where that keeps. Drawn over what is there, the result is the renderer's
+    // modulated straight-alpha blend to within a unit or two per channel.
+    void DrawTintedOnto(SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip, SDL_Color tint,
+                        const Sector* sector = nullptr) const;
+
     int Width() const { return width; }
     int Height() const { return height; }
 
 private:
+    // Where a draw lands: `drawn` in the target, and the picture's row and columns [first, last)
+    // at its top-left corner; none when nothing of it shows.
+    struct Placement {
+        SDL_Rect drawn{};
+        int firstRow = 0;
+        int first = 0, last = 0;
+    };
+    [[nodiscard]] bool Place(const SDL_Surface* target, int x, int y, const SDL_Rect* source, const SDL_Rect* clip,
+                             Placement& placement) const;
+
     struct Run {
         size_t first;  // its first pixel in `pixels`
         int start;     // its first column

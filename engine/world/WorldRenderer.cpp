@@ -14,7 +14,10 @@ void WorldRenderer::Draw(const Camera& camera, DrawList& list, const std::functi
         int layer;
         float z;
     };
-    std::vector<Item> items;
+    // The list of the last frame lends its room to this one (a draw inside a draw finds none).
+    static std::vector<Item> spare;
+    std::vector<Item> items = std::move(spare);
+    items.clear();
     const Scene* scene = &camera.GetGameObject().GetScene();
     for (const auto* r : EnabledSet<Renderer2D>::All()) {
         if (&r->GetGameObject().GetScene() != scene || (skip && skip(*r))) continue;
@@ -28,4 +31,5 @@ void WorldRenderer::Draw(const Camera& camera, DrawList& list, const std::functi
     });
     ScreenMapping mapping{&camera};
     for (const auto& item : items) item.renderer->Draw(mapping, list);
+    spare = std::move(items);
 }

@@ -1,6 +1,8 @@
 // What changed between two frames' draw lists: the areas a window paints again.
 #include "engine/render/DrawListDamage.h"
 
+#include "engine/render/FillGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +103,74 @@ TEST(DrawListDamageTest, ATurnedSpriteIsBoundedByItsTurnedCorners) {
     const DrawRect turned = CommandBounds(sprite, RectOf);
     EXPECT_TRUE(Holds(turned, {100, 100, 1, 1})) << "the pivot stays";
     EXPECT_GE(turned.width * turned.height, 200.0f * 20.0f);
+}
+
+// A timer ring that runs out a little changes the thin sector between its two edges: the area
+// holds every point of the ring whose side of the edge changed, and is far smaller than the ring
+// but where the sector passes a corner or starts from nothing. Anything else that changes with
+// the fill takes the whole ring.
+TEST(DrawListDamageTest, ARadialFillThatRunsOnChangesTheSectorBetweenItsEdges) {
+    struct Case {
+        std::string name;
+        DrawFill before, after;
+        float largestShare;  // of the ring's area
+    };
+    const std::vector<Case> cases = {
+        {"near the top, anticlockwise", {FillMethod::Radial360, 0.98f, 2, false}, {FillMethod::Radial360, 0.97f, 2, false}, 0.1f},
+        {"past a corner, clockwise", {FillMethod::Radial360, 0.12f, 2, true}, {FillMethod::Radial360, 0.13f, 2, true}, 0.35f},
+        {"from nothing", {FillMethod::Radial360, 0, 2, false}, {FillMethod::Radial360, 0.02f, 2, false}, 0.1f},
+        {"growing from the right", {FillMethod::Radial360, 0.5f, 1, true}, {FillMethod::Radial360, 0.51f, 1, true}, 0.1f},
+        {"to the whole", {FillMethod::Radial360, 0.99f, 0, true}, {FillMethod::Radial360, 1, 0, true}, 0.1f},
+    };
+    const DrawRect dest{100, 200, 220, 220};
+    // Whether a point of the unit square lies in the fan of a fill.
+    const auto inFan = [](const DrawFill& fill, float u, float v) {
+        const std::vector<DrawPoint> fan = RadialFillFan(fill);
+        for (size_t i = 1; i + 1 < fan.size(); ++i) {
+            const DrawPoint a = fan[0], b = fan[i], c = fan[i + 1];
+            const auto side = [&](DrawPoint p, DrawPoint q) { return (q.x - p.x) * (v - p.y) - (q.y - p.y) * (u - p.x); };
+            const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+            if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+        }
+        return false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList shown, next;
+        DrawSprite ring;
+        ring.image = "ring.png";
+        ring.dest = dest;
+        ring.color = Color(1, 0.77f, 0.19f);
+        ring.fill = c.before;
+        shown.Add(ring);
+        ring.fill = c.after;
+        next.Add(ring);
+        const auto areas = ChangedAreas(shown, next, RectOf);
+        ASSERT_TRUE(areas.has_value());
+        ASSERT_EQ(areas->size(), 1u);
+        const DrawRect area = areas->front();
+        EXPECT_LE(area.width * area.height, c.largestShare * dest.width * dest.height);
+        for (int y = 0; y < 220; ++y) {
+            for (int x = 0; x < 220; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / 220, v = (static_cast<float>(y) + 0.5f) / 220;
+                if (inFan(c.before, u, v) == inFan(c.after, u, v)) continue;
+                EXPECT_TRUE(Holds(area, {dest.x + static_cast<float>(x), dest.y + static_cast<float>(y), 1, 1}))
+                    << x << "," << y;
+            }
+        }
+        // A radially filled rect the same.
+        DrawList rectShown, rectNext;
+        rectShown.Add(DrawSolidRect{dest, Color::White(), 0, c.before});
+        rectNext.Add(DrawSolidRect{dest, Color::White(), 0, c.after});
+        EXPECT_EQ(ChangedAreas(rectShown, rectNext, RectOf), areas);
+        ring.dest.x += 1;
+        DrawList movedToo;
+        movedToo.Add(ring);
+        const auto whole = ChangedAreas(shown, movedToo, RectOf);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_TRUE(Holds(whole->front(), dest));
+        ring.dest = dest;
+    }
 }
 
 TEST(DrawListDamageTest, ALabelWithoutAMeasureCountsAsAnywhere) {

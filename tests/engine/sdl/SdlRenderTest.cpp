@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "SdlTestSupport.h"
@@ -359,6 +360,123 @@ TEST_F(SdlRenderTest, AnXrgbWindowSurfaceShowsTheSpritesTheHeadlessTargetShows) 
     EXPECT_EQ(differing, 0);
     EXPECT_TRUE(Near(PixelAt(window.get(), 55, 70), Color(0.9f, 0.6f, 0.1f)));
     EXPECT_TRUE(Near(PixelAt(window.get(), 170, 190), Color(0.9f, 0.6f, 0.1f)));
+}
+
+// Tinted pictures and labels are copied from their runs too: each tint, alpha included, draws
+// the frame the renderer's modulated textures draw.
+TEST_F(SdlRenderTest, TintedCopiesDrawTheSameFrameAsTheRenderersModulatedTextures) {
+    Headless headless(400, 400);
+    const std::string iconPath = folder.File("icon.png");
+    WritePng(iconPath, 40, 40, [](int x, int y) {
+        const int dx = x - 20, dy = y - 20;
+        return dx * dx + dy * dy < 400 ? Color(0.9f, 0.6f + y / 200.0f, 0.1f, x < 20 ? 1.0f : 0.4f) : Color::Clear();
+    });
+    DrawList list = SquareList();
+    list.Add(DrawSolidRect{{0, 0, 400, 200}, ButtonBlue});
+    DrawSprite icon;
+    icon.image = iconPath;
+    const Color tints[] = {Color(1, 0.77f, 0.19f), Color(1, 1, 1, 0.5f), Color(0.2f, 0.9f, 0.4f, 0.7f), Color(0, 0, 0, 1)};
+    float x = 10;
+    for (const Color tint : tints) {
+        icon.color = tint;
+        icon.dest = {x, 20, 40, 40};
+        list.Add(icon);
+        icon.dest = {x, 220, 40, 40};  // over the background's own colour
+        list.Add(icon);
+        x += 60;
+    }
+    DrawText label = Label("سلام Level", {0, 100, 400, 80}, 40);
+    label.color = Color(0.95f, 0.8f, 0.2f, 0.6f);
+    list.Add(label);
+
+    Surface copied = headless.Draw(list);
+    SdlRenderer throughTextures(headless.backend->Renderer().Renderer(), headless.backend->Text());
+    throughTextures.Draw(list);
+    Surface textured(throughTextures.ReadPixels());
+    EXPECT_EQ(DifferentPixels(copied.get(), textured.get()), 0);
+    EXPECT_TRUE(Near(PixelAt(copied.get(), 15, 40), Color(0.9f, 0.7f * 0.77f, 0.1f * 0.19f), 6));
+}
+
+// A radially filled sprite keeps the pixels of its sector and takes its tint, scaled or not, in
+// the fills a seat's timer ring passes through: what it keeps is the whole sprite's picture.
+TEST_F(SdlRenderTest, RadialSpritesKeepTheirSectorAndTint) {
+    Headless headless(400, 400);
+    const std::string ringPath = folder.File("ring.png");
+    WritePng(ringPath, 96, 96, [](int x, int y) {
+        const float dx = static_cast<float>(x) - 47.5f, dy = static_cast<float>(y) - 47.5f;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        return distance < 46 && distance > 30 ? Color(1, 1, 1, distance > 44 ? 0.5f : 1.0f) : Color::Clear();
+    });
+    const Color tint = Color::FromRGBA8(255, 197, 49);
+    struct Case {
+        std::string name;
+        DrawFill fill;
+        DrawRect dest;
+        std::vector<Probe> probes;  // rim pixels, 38 units of the picture from its centre
+    };
+    // The ring's top, right, bottom and left at 38 of 48 picture pixels out.
+    const auto rim = [](const DrawRect& d, bool top, bool right, bool bottom, bool left, Color shown) {
+        const float cx = d.x + d.width / 2, cy = d.y + d.height / 2, r = d.width * 38 / 96;
+        const auto at = [&](bool kept) { return kept ? shown : Background; };
+        return std::vector<Probe>{{static_cast<int>(cx) + 3, static_cast<int>(cy - r), at(top)},
+                                  {static_cast<int>(cx + r), static_cast<int>(cy) + 3, at(right)},
+                                  {static_cast<int>(cx) - 3, static_cast<int>(cy + r), at(bottom)},
+                                  {static_cast<int>(cx - r), static_cast<int>(cy) - 3, at(left)}};
+    };
+    const DrawRect unscaled{152, 152, 96, 96}, scaled{130.4f, 120.7f, 109.5f, 110.2f};
+    const std::vector<Case> cases = {
+        {"whole, unscaled", {FillMethod::Radial360, 1, 2, false}, unscaled, rim(unscaled, true, true, true, true, tint)},
+        {"three quarters from the top, anticlockwise",
+         {FillMethod::Radial360, 0.75f, 2, false},
+         unscaled,
+         rim(unscaled, false, true, true, true, tint)},
+        {"a quarter from the top, clockwise, scaled",
+         {FillMethod::Radial360, 0.25f, 2, true},
+         scaled,
+         rim(scaled, true, false, false, false, tint)},
+        {"just over half from the top, anticlockwise, scaled",
+         {FillMethod::Radial360, 0.55f, 2, false},
+         scaled,
+         rim(scaled, false, false, true, true, tint)},
+        {"a tenth, scaled", {FillMethod::Radial360, 0.1f, 2, false}, scaled, rim(scaled, false, false, false, false, tint)},
+        {"nothing", {FillMethod::Radial360, 0, 2, false}, scaled, rim(scaled, false, false, false, false, tint)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = SquareList();
+        DrawSprite ring;
+        ring.image = ringPath;
+        ring.dest = c.dest;
+        ring.color = tint;
+        DrawList whole = list;
+        whole.Add(ring);
+        ring.fill = c.fill;
+        list.Add(ring);
+        Surface copied, plain;
+        for (int frame = 0; frame < 3; ++frame) {  // scaled pictures from the second frame
+            plain = headless.Draw(whole);
+            copied = headless.Draw(list);
+        }
+        ExpectProbes(copied.get(), c.probes, 4);
+        // Every pixel is the whole sprite's, placed as a plain copy of it is, or not drawn.
+        int neither = 0, kept = 0;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const Rgba a = PixelAt(copied.get(), x, y), b = PixelAt(plain.get(), x, y);
+                const bool same = std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+                kept += same && !Near(a, Background, 3);
+                neither += !same && !Near(a, Background, 2);
+            }
+        }
+        EXPECT_EQ(neither, 0);
+        if (c.fill.amount >= 1) {
+            EXPECT_EQ(DifferentPixels(copied.get(), plain.get()), 0);
+        } else if (c.fill.amount <= 0) {
+            EXPECT_EQ(kept, 0);
+        } else {
+            EXPECT_GT(kept, 0);
+        }
+    }
 }
 
 // A plain sprite drawn at another size is scaled once per size and then copied: from the frame
