@@ -102,6 +102,10 @@ public:
     T* GetComponent() const;
     template <typename T>
     std::vector<T*> GetComponents() const;
+    // Calls `visit(T&)` for each of them in the order they were added, without gathering them
+    // first (what the frame's walks use).
+    template <typename T, typename F>
+    void ForEachComponent(F&& visit) const;
     // This object's and its descendants', depth first; inactive objects only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -194,6 +198,14 @@ std::vector<T*> GameObject::GetComponents() const {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
+}
+
+template <typename T, typename F>
+void GameObject::ForEachComponent(F&& visit) const {
+    // By index: a visit that adds a component leaves the loop valid.
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (auto* t = dynamic_cast<T*>(components[i].get())) visit(*t);
+    }
 }
 
 template <typename T>
