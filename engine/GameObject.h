@@ -27,11 +27,15 @@
 // tasks, calls OnDestroyed in the same order, then deletes it. Until its Destroy phase a
 // destroyed object stays in the tree and keeps running, so a destroy in the middle of a frame
 // takes effect at its end.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -46,6 +50,37 @@ class Scene;
 namespace detail {
 // The object whose AddComponent is constructing a component right now.
 GameObject*& ConstructingOwner();
+
+// `component` as a T, or null. Whether a component is a T depends only on its concrete type, so
+// the answer for each concrete type is kept (a small table per T, one entry per slot, the latest
+// type that hashed there) and the frame's many look-ups skip the run-time type search.
+template <typename T>
+struct ComponentTypeAnswers {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        bool isT = false;
+    };
+    static constexpr size_t kSlots = 64;
+    inline static std::array<Entry, kSlots> entries{};
+};
+
+template <typename T>
+T* CastComponent(Component* component) {
+    const std::type_info& type = typeid(*component);
+    auto& entry = ComponentTypeAnswers<T>::entries[(reinterpret_cast<uintptr_t>(&type) >> 4) %
+                                                   ComponentTypeAnswers<T>::kSlots];
+    if (entry.type != &type) {
+        T* cast = dynamic_cast<T*>(component);
+        entry = {&type, cast != nullptr};
+        return cast;
+    }
+    if (!entry.isT) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(component);
+    } else {
+        return dynamic_cast<T*>(component);  // an interface beside Component
+    }
+}
 }  // namespace detail
 
 class GameObject final : public WeakReferable {
@@ -102,6 +137,10 @@ public:
     T* GetComponent() const;
     template <typename T>
     std::vector<T*> GetComponents() const;
+    // Calls `visit(T&)` for each of them in the order they were added, without gathering them
+    // first (what the frame's walks use).
+    template <typename T, typename F>
+    void ForEachComponent(F&& visit) const;
     // This object's and its descendants', depth first; inactive objects only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -182,7 +221,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::CastComponent<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -191,16 +230,24 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     }
     return out;
+}
+
+template <typename T, typename F>
+void GameObject::ForEachComponent(F&& visit) const {
+    // By index: a visit that adds a component leaves the loop valid.
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (auto* t = detail::CastComponent<T>(components[i].get())) visit(*t);
+    }
 }
 
 template <typename T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy) return;
     for (const auto& c : components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::CastComponent<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

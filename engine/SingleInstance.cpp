@@ -317,8 +317,9 @@ SingleInstance::HandOffResult SingleInstance::HandOff(const fs::path& folder, co
 SingleInstance::SingleInstance(int lock, int listener, Endpoint endpoint)
     : lock(lock), listener(listener), endpoint(std::move(endpoint)) {}
 
-void SingleInstance::Attach(MainLoop& loop) {
+void SingleInstance::Attach(MainLoop& loop, double seconds) {
     if (listener < 0) return;
+    pollSeconds = seconds;
     hook = loop.AddHook(LoopPhase::Network, [this, &loop] { Poll(loop.UnscaledTime()); });
 }
 
@@ -336,6 +337,8 @@ SingleInstance::~SingleInstance() {
 }
 
 void SingleInstance::Poll(double now) {
+    if (connections.empty() && now < nextAccept) return;
+    nextAccept = now + pollSeconds;
     while (connections.size() < kMaxConnections) {
         int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) break;

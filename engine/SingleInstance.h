@@ -17,7 +17,9 @@
 // refused, and so is a line that does not name a scheme ("scheme:..."): it is not a link. A
 // connection that sends and reads nothing for kIdleSeconds (the loop's real time) is dropped, so
 // stale senders cannot hold the places later starts need. The running game never waits: it
-// polls the socket once per frame without blocking.
+// looks for a new connection without blocking every `pollSeconds` of the loop's real time
+// (a few times a second: a still screen makes no system call for it each frame), and serves an
+// open connection every frame.
 // Each link it takes arrives through Application::NotifyDeepLink on the main loop.
 #include <chrono>
 #include <filesystem>
@@ -34,6 +36,7 @@ public:
     static constexpr size_t kMaxLinkBytes = 8192;
     static constexpr size_t kMaxLinksPerConnection = 16;
     static constexpr double kIdleSeconds = 3;
+    static constexpr double kPollSeconds = 0.2;
 
     // Where the game of a folder listens: a socket file, or (path too long) an abstract name.
     struct Endpoint {
@@ -71,8 +74,9 @@ public:
                                                const std::vector<std::string>& links,
                                                std::chrono::milliseconds wait = std::chrono::seconds(5));
 
-    // Starts taking links on `loop` (links sent before this wait in the socket).
-    void Attach(MainLoop& loop);
+    // Starts taking links on `loop` (links sent before this wait in the socket), looking for new
+    // connections every `pollSeconds` (0: every frame).
+    void Attach(MainLoop& loop, double pollSeconds = kPollSeconds);
 
     ~SingleInstance();  // stops listening, removes the socket file, drops the lock
     SingleInstance(const SingleInstance&) = delete;
@@ -96,5 +100,7 @@ private:
     int listener = -1;
     Endpoint endpoint;
     std::vector<Connection> connections;
+    double pollSeconds = kPollSeconds;
+    double nextAccept = 0;  // the loop's unscaled time of the next look for a new connection
     LoopHook hook;
 };

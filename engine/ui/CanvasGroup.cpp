@@ -6,9 +6,11 @@ namespace {
 template <typename F>
 bool AllGroups(const GameObject& object, F&& test) {
     for (const GameObject* node = &object; node; node = node->Parent()) {
-        for (auto* group : node->GetComponents<CanvasGroup>()) {
-            if (group->IsEnabled() && !test(*group)) return false;
-        }
+        bool allowed = true;
+        node->ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+            if (allowed && group.IsEnabled() && !test(group)) allowed = false;
+        });
+        if (!allowed) return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -37,9 +38,9 @@ float LayoutUtility::PreferredSize(const RectTransform& rect, int axis) {
         if (v >= 0) return std::max(v, preferred);
     }
     if (auto* g = GroupOf(rect)) return std::max(g->ComputedPreferred(axis), preferred);
-    for (auto* graphic : rect.GetGameObject().GetComponents<Graphic>()) {
-        if (graphic->IsEnabled()) preferred = std::max(preferred, graphic->PreferredSize(axis));
-    }
+    rect.GetGameObject().ForEachComponent<Graphic>([&](const Graphic& graphic) {
+        if (graphic.IsEnabled()) preferred = std::max(preferred, graphic.PreferredSize(axis));
+    });
     return preferred;
 }
 
@@ -230,40 +231,43 @@ void ContentSizeFitter::SetLayout(int axis) {
 // --- rebuild
 
 namespace {
-void CollectControlled(GameObject& object, std::vector<GameObject*>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    for (auto* c : object.GetComponents<LayoutController>()) {
-        if (c->IsEnabled()) {
-            out.push_back(&object);
-            break;
-        }
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) CollectControlled(*object.GetChild(i), out);
-}
+// The enabled controllers of a subtree, depth first, each object's in the order they were added.
+struct Controlled {
+    std::vector<LayoutController*> controllers;
+    std::vector<std::pair<size_t, size_t>> objects;  // each object's first controller and count
+};
 
-template <typename F>
-void EachController(GameObject& object, F&& call) {
-    for (auto* c : object.GetComponents<LayoutController>()) {
-        if (c->IsEnabled()) call(*c);
-    }
+void CollectControlled(GameObject& object, Controlled& out) {
+    if (!object.ActiveInHierarchy()) return;
+    size_t first = out.controllers.size();
+    object.ForEachComponent<LayoutController>([&](LayoutController& c) {
+        if (c.IsEnabled()) out.controllers.push_back(&c);
+    });
+    if (out.controllers.size() > first) out.objects.emplace_back(first, out.controllers.size() - first);
+    for (size_t i = 0; i < object.ChildCount(); ++i) CollectControlled(*object.GetChild(i), out);
 }
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
-    std::vector<GameObject*> controlled;
+    Controlled controlled;
     CollectControlled(root.GetGameObject(), controlled);
-    if (controlled.empty()) return;
-    for (int axis = 0; axis < 2; ++axis) {
-        for (auto it = controlled.rbegin(); it != controlled.rend(); ++it) {
-            EachController(**it, [axis](LayoutController& c) { c.CalculateLayout(axis); });
+    if (controlled.objects.empty()) return;
+    auto each = [&](std::pair<size_t, size_t> object, auto&& call) {
+        for (size_t i = object.first; i < object.first + object.second; ++i) {
+            if (controlled.controllers[i]->IsEnabled()) call(*controlled.controllers[i]);
         }
-        for (auto* object : controlled) {
+    };
+    for (int axis = 0; axis < 2; ++axis) {
+        for (auto it = controlled.objects.rbegin(); it != controlled.objects.rend(); ++it) {
+            each(*it, [axis](LayoutController& c) { c.CalculateLayout(axis); });
+        }
+        for (auto object : controlled.objects) {
             // A fitter sizes its object before a group on it places the children.
-            EachController(*object, [axis](LayoutController& c) {
-                if (dynamic_cast<ContentSizeFitter*>(&c)) c.SetLayout(axis);
+            each(object, [axis](LayoutController& c) {
+                if (c.SizesItsObject()) c.SetLayout(axis);
             });
-            EachController(*object, [axis](LayoutController& c) {
-                if (!dynamic_cast<ContentSizeFitter*>(&c)) c.SetLayout(axis);
+            each(object, [axis](LayoutController& c) {
+                if (!c.SizesItsObject()) c.SetLayout(axis);
             });
         }
     }

@@ -31,6 +31,8 @@ public:
     virtual void CalculateLayout(int /*axis*/) {}
     // Top-down: sizes and places along `axis`.
     virtual void SetLayout(int axis) = 0;
+    // A controller that sizes its own object runs before the others on that object.
+    [[nodiscard]] virtual bool SizesItsObject() const { return false; }
 };
 
 class LayoutGroup : public LayoutController {
@@ -115,6 +117,7 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout(int axis) override;
+    [[nodiscard]] bool SizesItsObject() const override { return true; }
 };
 
 class LayoutRebuilder {

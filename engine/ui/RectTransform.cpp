@@ -15,7 +15,11 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::GetRect() const { return RectIn(RectOf(GetGameObject().Parent())); }
+Rect RectTransform::GetRect() const {
+    // Anchored at a point, the size is sizeDelta whatever the parent's size: no need to ask it.
+    if (anchorMin == anchorMax) return RectIn({});
+    return RectIn(RectOf(GetGameObject().Parent()));
+}
 
 Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
     Vector2 min{parentRect.x + anchorMin.x * parentRect.width, parentRect.y + anchorMin.y * parentRect.height};
@@ -63,18 +67,22 @@ void RectTransform::ChangeRect(F&& change) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
+    if (value == anchorMin) return;
     ChangeRect([&] { anchorMin = value; });
 }
 void RectTransform::SetAnchorMax(Vector2 value) {
+    if (value == anchorMax) return;
     ChangeRect([&] { anchorMax = value; });
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (min == anchorMin && max == anchorMax) return;
     ChangeRect([&] {
         anchorMin = min;
         anchorMax = max;
     });
 }
 void RectTransform::SetPivot(Vector2 value) {
+    if (value == pivot) return;
     ChangeRect([&] { pivot = value; });
 }
 void RectTransform::SetSizeDelta(Vector2 value) {

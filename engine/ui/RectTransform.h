@@ -6,6 +6,7 @@
 //
 // When a rectangle changes size or pivot, its children keep their anchored positions (they move
 // and stretch with their anchors), as they do in the layouts the game's screens are built from.
+// Setting a value the rectangle already has changes nothing (the frame's layout does it often).
 #include <array>
 #include <vector>
 

@@ -21,15 +21,15 @@ void Walk(const GameObject& object, const Canvas& unit, const ScreenMapping& map
         // A nested canvas that overrides its sorting is a unit of its own.
         if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsEnabled() && canvas->overrideSorting) return;
     }
-    for (auto* group : object.GetComponents<CanvasGroup>()) {
-        if (group->IsEnabled()) alpha *= group->alpha;
-    }
-    for (auto* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsEnabled()) out.push_back({UiItem::Kind::Graphic, graphic, nullptr, &unit, mapping, alpha, {}});
-    }
-    for (auto* renderer : object.GetComponents<Renderer2D>()) {
-        if (renderer->IsEnabled()) out.push_back({UiItem::Kind::Renderer, nullptr, renderer, &unit, mapping, alpha, {}});
-    }
+    object.ForEachComponent<CanvasGroup>([&](const CanvasGroup& group) {
+        if (group.IsEnabled()) alpha *= group.alpha;
+    });
+    object.ForEachComponent<Graphic>([&](const Graphic& graphic) {
+        if (graphic.IsEnabled()) out.push_back({UiItem::Kind::Graphic, &graphic, nullptr, &unit, mapping, alpha, {}});
+    });
+    object.ForEachComponent<Renderer2D>([&](const Renderer2D& renderer) {
+        if (renderer.IsEnabled()) out.push_back({UiItem::Kind::Renderer, nullptr, &renderer, &unit, mapping, alpha, {}});
+    });
     auto* mask = object.GetComponent<RectMask2D>();
     auto* rect = object.GetComponent<RectTransform>();
     bool clips = mask && mask->IsEnabled() && rect;

@@ -344,3 +344,37 @@ TEST_F(SceneFixture, ResetDestroysAllButTheRootsThatSurviveIt) {
 }
 
 }  // namespace
+
+namespace {
+struct Pressable {
+    virtual ~Pressable() = default;
+};
+class Base : public Component {};
+class Leaf final : public Base {};
+class PressableLeaf final : public Base, public Pressable {};
+class Other final : public Component {};
+}  // namespace
+
+// A type is looked up by what each component is, through its bases and beside Component too,
+// however often and in whatever order the types are asked for.
+TEST_F(SceneFixture, ComponentsAreFoundByEachTypeTheyAre) {
+    auto& obj = scene.CreateObject("obj");
+    auto& other = obj.AddComponent<Other>();
+    auto& leaf = obj.AddComponent<Leaf>();
+    auto& pressable = obj.AddComponent<PressableLeaf>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(obj.GetComponent<Leaf>(), &leaf);
+        EXPECT_EQ(obj.GetComponent<Base>(), &leaf);
+        EXPECT_EQ(obj.GetComponents<Base>(), (std::vector<Base*>{&leaf, &pressable}));
+        EXPECT_EQ(obj.GetComponent<PressableLeaf>(), &pressable);
+        EXPECT_EQ(obj.GetComponent<Pressable>(), static_cast<Pressable*>(&pressable));
+        EXPECT_EQ(obj.GetComponent<Other>(), &other);
+        EXPECT_EQ(obj.GetComponent<Component>(), &other);
+        EXPECT_EQ(obj.GetComponents<Component>().size(), 3u);
+        EXPECT_EQ(obj.GetComponent<Recorder>(), nullptr);
+        int visited = 0;
+        obj.ForEachComponent<Base>([&](Base&) { ++visited; });
+        EXPECT_EQ(visited, 2);
+    }
+}

@@ -28,12 +28,28 @@ protected:
     ~SingleInstanceTest() override { std::filesystem::remove_all(folder); }
     std::filesystem::path Socket() const { return folder / "links.sock"; }
 
-    std::unique_ptr<SingleInstance> Claim(const std::filesystem::path& where) {
+    // Looks for connections every frame unless told otherwise: the frames of these tests do not
+    // move the clock.
+    std::unique_ptr<SingleInstance> Claim(const std::filesystem::path& where, double pollSeconds = 0) {
         auto claim = SingleInstance::ClaimFolder(where);
         EXPECT_EQ(claim.outcome, SingleInstance::ClaimOutcome::Claimed) << claim.error;
         EXPECT_EQ(claim.warning, "");
-        if (claim.instance) claim.instance->Attach(loop);
+        if (claim.instance) claim.instance->Attach(loop, pollSeconds);
         return std::move(claim.instance);
+    }
+    int Connect() const {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, Socket().c_str());
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        return fd;
+    }
+    static std::string Answers(int fd) {
+        std::string answers;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) answers.append(buffer, size_t(n));
+        return answers;
     }
     // The later start waits for the running game's answers, which come as its frames run.
     SingleInstance::HandOffResult HandOff(const std::filesystem::path& where, std::vector<std::string> links) {
@@ -43,18 +59,12 @@ protected:
     }
     // Sends bytes as a careless sender would and returns what the game answered.
     std::string Raw(const std::string& bytes) {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, Socket().c_str());
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        int fd = Connect();
         (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         for (int i = 0; i < 3; ++i) loop.RunFrame();
         ::shutdown(fd, SHUT_WR);
         for (int i = 0; i < 3; ++i) loop.RunFrame();
-        std::string answers;
-        char buffer[4096];
-        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) answers.append(buffer, size_t(n));
+        std::string answers = Answers(fd);
         ::close(fd);
         return answers;
     }
@@ -174,12 +184,7 @@ TEST_F(SingleInstanceTest, IdleSendersAreDroppedSoTheyCannotBlockTheHandOff) {
     ASSERT_TRUE(running);
     std::vector<int> idle;
     for (int i = 0; i < 8; ++i) {
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, Socket().c_str());
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        idle.push_back(fd);
+        idle.push_back(Connect());
         loop.RunFrame();  // taken at once: the backlog is short
     }
     auto& clock = static_cast<VirtualClock&>(loop.GetClock());
@@ -199,3 +204,28 @@ TEST_F(SingleInstanceTest, IdleSendersAreDroppedSoTheyCannotBlockTheHandOff) {
 }
 
 }  // namespace
+
+// A still game does not look at the socket every frame: a new sender waits for the next look
+// (a few times a second of the loop's clock), and an open connection is served every frame.
+TEST_F(SingleInstanceTest, NewConnectionsAreLookedForEveryPollPeriodAndServedEveryFrame) {
+    auto running = Claim(folder, SingleInstance::kPollSeconds);
+    ASSERT_TRUE(running);
+    auto& clock = static_cast<VirtualClock&>(loop.GetClock());
+    loop.RunFrame();  // the first look
+    int fd = Connect();
+    const std::string first = "t://first\n";
+    (void)::send(fd, first.data(), first.size(), MSG_NOSIGNAL);
+    clock.Advance(SingleInstance::kPollSeconds / 2);
+    loop.RunFrame();
+    EXPECT_TRUE(received.empty()) << "taken before the next look";
+    clock.Advance(SingleInstance::kPollSeconds / 2);
+    loop.RunFrame();
+    EXPECT_EQ(received, (std::vector<std::string>{"t://first"}));
+    EXPECT_EQ(Answers(fd), "ok\n");
+    const std::string second = "t://second\n";
+    (void)::send(fd, second.data(), second.size(), MSG_NOSIGNAL);
+    loop.RunFrame();  // no time has passed: the open connection is served all the same
+    EXPECT_EQ(received, (std::vector<std::string>{"t://first", "t://second"}));
+    EXPECT_EQ(Answers(fd), "ok\n");
+    ::close(fd);
+}
