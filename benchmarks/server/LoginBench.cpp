@@ -4,12 +4,17 @@
 // after another straight through the game-server client, whose sum is what the login cannot go
 // below (the online services document, the session refresh the login makes for a non-numeric
 // user name, the account and socket calls); "ratio" is the login's time over that sum.
+// "login_ms" ends at the first frame boundary that finds the main screen up, so with frame pacing
+// it counts in whole frames; "main_up_ms" ends when the main screen came up, seen also in the
+// frames' idle time, and "up_ratio" is that over the sum: the login's own cost, without the wait
+// for the frame that draws its result.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +107,7 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     bool first = true;
     double startToMainSeconds = 0;
     double loginSeconds = 0;
+    double upSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         if (!first) coordinator->ResetServicesAndReloadGame();
@@ -115,13 +121,21 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
             return;
         }
         const auto loginUp = Clock::now();
+        // Looks between the network pumps' turns in the idle time, where the replies are handled.
+        std::optional<Clock::time_point> seenUp;
+        auto watching = stage.loop.AddNetworkPump([&](double) {
+            if (!seenUp && coordinator->PanelIsUp<Panel_Main>()) seenUp = Clock::now();
+            return false;
+        });
         if (!stage.RunUntil([&] { return coordinator->PanelIsUp<Panel_Main>(); })) {
             state.SkipWithError("the login did not reach the main screen");
             return;
         }
         const auto mainUp = Clock::now();
+        watching.Reset();
         startToMainSeconds += std::chrono::duration<double>(mainUp - start).count();
         loginSeconds += std::chrono::duration<double>(mainUp - loginUp).count();
+        upSeconds += std::chrono::duration<double>(seenUp.value_or(mainUp) - loginUp).count();
     }
 
     // The same calls, one after another, straight through the client, each handled as soon as
@@ -167,6 +181,9 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     state.counters["login_ms"] = perLogin * 1000;
     state.counters["round_trips_ms"] = roundTrips * 1000;
     state.counters["ratio"] = perLogin / roundTrips;
+    const double perUp = upSeconds / static_cast<double>(state.iterations());
+    state.counters["main_up_ms"] = perUp * 1000;
+    state.counters["up_ratio"] = perUp / roundTrips;
 }
 BENCHMARK(BM_LoginToTheOnlineMainScreen)->Arg(60)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 
