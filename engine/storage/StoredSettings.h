@@ -61,6 +61,7 @@ public:
     void StartSave();
     FileStatus FinishSave();
 
+    // A started save counts as unsaved until it is finished.
     [[nodiscard]] bool HasUnsavedChanges() const { return dirty || writing.valid(); }
     [[nodiscard]] const std::filesystem::path& File() const { return file; }
     [[nodiscard]] const StoredValues& Values() const { return values; }
