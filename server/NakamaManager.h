@@ -1016,7 +1016,13 @@ private:
     std::shared_ptr<SocketHandlers> socketHandlers;  // the connected and closed subscriptions
 
     // Keeps `kept` as the session: saved, and the player's user id and name taken from it.
+    // Throws std::runtime_error when the session cannot be saved.
     void KeepSession(NakamaSession kept);
+    // The same in two halves, so the login's next calls overlap the save: the session is kept
+    // and its save begun, and FinishKeepingSession waits for that save and throws as KeepSession
+    // does when it failed.
+    void StartKeepingSession(NakamaSession kept);
+    void FinishKeepingSession();
     bool renewingSession = false;  // a LiveSession renewal is under way; others wait for it
 
     friend struct NakamaManagerConnection;

@@ -76,18 +76,27 @@ struct NakamaManagerConnection {
         self.IsInConnecting = false;
     }
 
-    // Step 7: the login session, made once per facade.
+    // Step 7: the login session, made once per facade. Its save is begun here and checked by
+    // Attempt before it reports success (CheckSessionSaved): the calls between overlap it.
     static Task<void> Authenticate(Weak weak, std::shared_ptr<NakamaClient> client) {
         auto logging = NakamaManager::LogIn(client);
         NakamaSession session = co_await std::move(logging);
         auto self = weak.lock();
         if (!self) co_return;
         self->newAccount = session.Created();
+        self->StartKeepingSession(std::move(session));
+    }
+
+    // The session's save, waited for; a session that could not be saved is given up, as it is
+    // when authentication fails. Returns what went wrong, empty when it was saved.
+    static std::string CheckSessionSaved(NakamaManager& self) {
         try {
-            self->KeepSession(std::move(session));
-        } catch (...) {
-            self->session.reset();
-            throw;
+            self.FinishKeepingSession();
+            return {};
+        } catch (const std::exception& e) {
+            GlobalLogger::LogException(e);
+            self.session.reset();
+            return e.what();
         }
     }
 
@@ -215,6 +224,11 @@ struct NakamaManagerConnection {
         if (!connected.ok()) {
             co_return co_await CloseAfterFailure(weak, socket, ConnectCompleteStatus::SocketConnect_Error,
                                                  connected.error.ToString());
+        }
+        if (std::string unsaved = CheckSessionSaved(*self); !unsaved.empty()) {
+            ReportError(WithArgument("NakamaManager Connect AuthenticateDeviceAsync : {0}", unsaved));
+            self.reset();
+            co_return co_await CloseAfterFailure(weak, socket, ConnectCompleteStatus::Session_Error, {});
         }
 
         for (const auto& subscribe : NakamaManager::Sections().subscribeSocketEvents) subscribe(*self);

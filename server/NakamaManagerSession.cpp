@@ -9,9 +9,13 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Task.h"
+#include "engine/storage/ProtectedStore.h"
 #include "framework/core/GlobalLogger.h"
 #include "framework/settings/PlayerPrefsData.h"
+#include "framework/settings/PlayerPrefsKeys.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/NakamaManager.h"
 
@@ -123,11 +127,27 @@ Task<NakamaSession> NakamaManager::LogIn(std::shared_ptr<NakamaClient> client) {
 // Kept in memory first; a failed save then throws, and the login drops the session again so
 // that its next attempt logs in and saves anew.
 void NakamaManager::KeepSession(NakamaSession kept) {
-    const Session saved{kept.Token(), kept.RefreshToken()};
+    StartKeepingSession(std::move(kept));
+    FinishKeepingSession();
+}
+
+void NakamaManager::StartKeepingSession(NakamaSession kept) {
+    // The record PlayerPrefsData::NakamaSession reads back, in the protected store.
+    const std::string record =
+        nlohmann::ordered_json{{"authToken", kept.Token()}, {"refreshToken", kept.RefreshToken()}}.dump();
     NakamaUserId = kept.UserId();
     NakamaUsername = kept.Username();
     session = std::move(kept);
-    if (!PlayerPrefsData::SetNakamaSession(saved)) throw std::runtime_error("the session was not saved");
+    auto& store = ProtectedStore::Shared();
+    store.SetString(PlayerPrefsKeys::NakamaSession, record);
+    store.StartSave();
+}
+
+void NakamaManager::FinishKeepingSession() {
+    const FileStatus saved = ProtectedStore::Shared().FinishSave();
+    if (saved) return;
+    GlobalLogger::LogError("The session was not saved: " + saved.error);
+    throw std::runtime_error("the session was not saved");
 }
 
 Task<NakamaManager::LiveLogin> NakamaManager::LiveSession() { return NakamaManagerSessionLife::Live(weak_from_this()); }

@@ -4,12 +4,18 @@
 // after another straight through the game-server client, whose sum is what the login cannot go
 // below (the online services document, the session refresh the login makes for a non-numeric
 // user name, the account and socket calls); "ratio" is the login's time over that sum.
+// "login_ms" counts from the first frame boundary after the login screen came up to the first
+// after the main screen did, so with frame pacing it counts in whole frames; "main_up_ms" counts
+// from the moment the login screen came up to the moment the main screen did, seen also in the
+// frames' idle time, and "up_ratio" is that over the sum: the login's own cost, without the wait
+// for the frame that draws its result.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +108,7 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     bool first = true;
     double startToMainSeconds = 0;
     double loginSeconds = 0;
+    double upSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         if (!first) coordinator->ResetServicesAndReloadGame();
@@ -110,18 +117,39 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
         // what is left is the login's own cost.
         stage.loop.SetTargetFrameRate(static_cast<int>(state.range(0)));
         // The main screen of this login: the previous one is replaced by the login screen first.
-        if (!stage.RunUntil([&] { return coordinator->PanelIsUp<Panel_Authenticate>(); })) {
+        // Both are looked for between the network pumps' turns in the idle time too, where the
+        // replies are handled: a login that ends within the frame its screen opened in takes the
+        // login screen away before the frame's end could see it.
+        std::optional<Clock::time_point> seenLogin;
+        std::optional<Clock::time_point> seenUp;
+        const auto look = [&] {
+            if (!seenLogin && coordinator->PanelIsUp<Panel_Authenticate>()) seenLogin = Clock::now();
+            if (seenLogin && !seenUp && coordinator->PanelIsUp<Panel_Main>()) seenUp = Clock::now();
+        };
+        auto watching = stage.loop.AddNetworkPump([&](double) {
+            look();
+            return false;
+        });
+        if (!stage.RunUntil([&] {
+                look();
+                return seenLogin.has_value();
+            })) {
             state.SkipWithError("the login screen did not open");
             return;
         }
         const auto loginUp = Clock::now();
-        if (!stage.RunUntil([&] { return coordinator->PanelIsUp<Panel_Main>(); })) {
+        if (!stage.RunUntil([&] {
+                look();
+                return seenUp.has_value();
+            })) {
             state.SkipWithError("the login did not reach the main screen");
             return;
         }
         const auto mainUp = Clock::now();
+        watching.Reset();
         startToMainSeconds += std::chrono::duration<double>(mainUp - start).count();
         loginSeconds += std::chrono::duration<double>(mainUp - loginUp).count();
+        upSeconds += std::chrono::duration<double>(*seenUp - *seenLogin).count();
     }
 
     // The same calls, one after another, straight through the client, each handled as soon as
@@ -167,6 +195,9 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     state.counters["login_ms"] = perLogin * 1000;
     state.counters["round_trips_ms"] = roundTrips * 1000;
     state.counters["ratio"] = perLogin / roundTrips;
+    const double perUp = upSeconds / static_cast<double>(state.iterations());
+    state.counters["main_up_ms"] = perUp * 1000;
+    state.counters["up_ratio"] = perUp / roundTrips;
 }
 BENCHMARK(BM_LoginToTheOnlineMainScreen)->Arg(60)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -109,3 +109,7 @@ void ProtectedStore::DeleteKey(std::string_view name) { sealed.DeleteKey(name); 
 void ProtectedStore::DeleteAll() { sealed.DeleteAll(); }
 
 FileStatus ProtectedStore::Save() { return sealed.Save(); }
+
+void ProtectedStore::StartSave() { sealed.StartSave(); }
+
+FileStatus ProtectedStore::FinishSave() { return sealed.FinishSave(); }

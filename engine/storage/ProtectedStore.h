@@ -35,6 +35,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     FileStatus Save();
+    // As StoredSettings: the save begun now and written meanwhile, then waited for.
+    void StartSave();
+    FileStatus FinishSave();
 
     [[nodiscard]] const std::filesystem::path& File() const { return sealed.File(); }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "engine/Console.h"
@@ -165,31 +166,71 @@ void StoredSettings::DeleteAll() {
     dirty = true;
 }
 
-FileStatus StoredSettings::Save() {
-    if (!dirty) return {};
-    FileStatus status;
-    if (file.empty()) {
-        status.error = "the store has no file";
-    } else if (!saveRefusedBecause.empty()) {
-        status.error = saveRefusedBecause;
-    } else if (std::string error; !file.parent_path().empty() && !DataFolder::Create(file.parent_path(), &error)) {
-        status.error = error;
-    } else {
-        const std::string bytes = detail::EncodeSettings(values);
-        status = AtomicFile::Replace(file, bytes);
-        // The backup is a second whole copy of what was just saved, written after the file: a
-        // file deleted or damaged later is restored without losing the last save, and a crash
-        // between the two writes leaves the backup at the save before.
-        if (status) {
-            if (auto copied = AtomicFile::Replace(BackupOf(file), bytes); !copied) {
-                Console::Warning(name + ": saved without a backup copy, " + copied.error);
-            }
-        }
-    }
+namespace {
+
+// The file and then its backup copy; the second of the pair says what kept the backup from being
+// written, for the main thread to log (this may run on the writer thread, which logs nothing).
+std::pair<FileStatus, std::string> WriteWithBackup(const fs::path& file, const fs::path& backup,
+                                                   const std::string& bytes) {
+    FileStatus status = AtomicFile::Replace(file, bytes);
+    if (!status) return {std::move(status), {}};
+    // The backup is a second whole copy of what was just saved, written after the file: a file
+    // deleted or damaged later is restored without losing the last save, and a crash between the
+    // two writes leaves the backup at the save before.
+    auto copied = AtomicFile::Replace(backup, bytes);
+    return {std::move(status), std::move(copied.error)};
+}
+
+}  // namespace
+
+StoredSettings::~StoredSettings() {
+    if (writing.valid()) (void)FinishSave();
+}
+
+std::string StoredSettings::SaveRefusal() const {
+    if (file.empty()) return "the store has no file";
+    if (!saveRefusedBecause.empty()) return saveRefusedBecause;
+    if (std::string error; !file.parent_path().empty() && !DataFolder::Create(file.parent_path(), &error)) return error;
+    return {};
+}
+
+FileStatus StoredSettings::Finish(std::pair<FileStatus, std::string> written) {
+    auto& [status, backupError] = written;
     if (!status) {
         Console::Error(name + ": not saved, " + status.error);
+        dirty = true;  // the values are still in memory: the next save tries again
         return status;
     }
-    dirty = false;
+    if (!backupError.empty()) Console::Warning(name + ": saved without a backup copy, " + backupError);
     return status;
+}
+
+FileStatus StoredSettings::Save() {
+    if (writing.valid()) (void)FinishSave();
+    if (!dirty) return {};
+    if (std::string refused = SaveRefusal(); !refused.empty()) return Finish({FileStatus{std::move(refused)}, {}});
+    dirty = false;
+    return Finish(WriteWithBackup(file, BackupOf(file), detail::EncodeSettings(values)));
+}
+
+void StoredSettings::StartSave() {
+    if (writing.valid()) (void)FinishSave();
+    if (!dirty) return;
+    if (!SaveRefusal().empty()) return;  // FinishSave, a plain Save then, reports it
+    try {
+        writing = std::async(std::launch::async, [target = file, backup = BackupOf(file),
+                                                  bytes = detail::EncodeSettings(values)] {
+            return WriteWithBackup(target, backup, bytes);
+        });
+        dirty = false;
+    } catch (const std::system_error& e) {
+        // No thread to be had: the values stay unsaved, and FinishSave writes them itself.
+        Console::Warning(name + ": saving on this thread, no writer thread (" + e.what() + ")");
+    }
+}
+
+FileStatus StoredSettings::FinishSave() {
+    if (!writing.valid()) return Save();
+    auto written = writing.get();
+    return Finish(std::move(written));
 }

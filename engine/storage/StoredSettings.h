@@ -13,8 +13,10 @@
 // make loading fail.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/StoredValue.h"
@@ -32,6 +34,8 @@ public:
     explicit StoredSettings(std::filesystem::path file, std::string name = "Stored settings");
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
+    // Waits for a save StartSave began (and logs how it ended).
+    ~StoredSettings();
 
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
@@ -49,7 +53,16 @@ public:
     // changes stay in memory and the next Save tries again.
     FileStatus Save();
 
-    [[nodiscard]] bool HasUnsavedChanges() const { return dirty; }
+    // Save in two halves, for a caller with other work to do meanwhile: StartSave takes the values
+    // as they are now and writes them, exactly as Save would, on a writer thread; FinishSave
+    // waits for that write and gives its outcome, logged and retried later as Save's is. With no
+    // write under way, FinishSave is Save. Any other Save, StartSave or the store's end waits for
+    // the write first, so writes reach the file in the order they were made.
+    void StartSave();
+    FileStatus FinishSave();
+
+    // A started save counts as unsaved until it is finished.
+    [[nodiscard]] bool HasUnsavedChanges() const { return dirty || writing.valid(); }
     [[nodiscard]] const std::filesystem::path& File() const { return file; }
     [[nodiscard]] const StoredValues& Values() const { return values; }
 
@@ -61,6 +74,10 @@ private:
     void Load();
     void Set(std::string_view key, StoredValue value);
     [[nodiscard]] bool RestoreFromBackup();
+    // Why no save can be made now, in words for the log; empty when one can.
+    [[nodiscard]] std::string SaveRefusal() const;
+    // Logs the outcome of a write (the file's status, and what became of the backup copy).
+    FileStatus Finish(std::pair<FileStatus, std::string> written);
 
     std::filesystem::path file;
     std::string name;
@@ -68,4 +85,6 @@ private:
     bool dirty = false;
     // Set when a damaged file could not be moved aside: saving would then destroy it.
     std::string saveRefusedBecause;
+    // The write StartSave began, while it has not been waited for.
+    std::future<std::pair<FileStatus, std::string>> writing;
 };

@@ -163,6 +163,58 @@ TEST_F(SettingsFixture, AFailedSaveKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(StoredSettings(blocked / "settings.json").GetInt("coins"), 40);
 }
 
+TEST_F(SettingsFixture, AStartedSaveWritesTheValuesOfItsStartAndFinishGivesItsOutcome) {
+    auto store = Open();
+    store->SetString("a", "1");
+    store->StartSave();
+    store->SetString("a", "2");  // after the start: left for the next save
+    ASSERT_TRUE(store->FinishSave());
+    EXPECT_EQ(Open()->GetString("a"), "1");
+    EXPECT_EQ(StoredSettings(StoredSettings::BackupOf(File())).GetString("a"), "1");
+    EXPECT_TRUE(store->HasUnsavedChanges());
+
+    // With no save under way, FinishSave saves; another StartSave or Save waits for the write
+    // under way first, so the last values are the ones left on the disk.
+    ASSERT_TRUE(store->FinishSave());
+    EXPECT_EQ(Open()->GetString("a"), "2");
+    store->SetString("a", "3");
+    store->StartSave();
+    store->SetString("a", "4");
+    store->StartSave();
+    store->SetString("a", "5");
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(Open()->GetString("a"), "5");
+
+    // The store's end waits for its write.
+    store->SetString("a", "6");
+    store->StartSave();
+    store.reset();
+    EXPECT_EQ(Open()->GetString("a"), "6");
+    EXPECT_TRUE(OtherFiles().empty());
+}
+
+TEST_F(SettingsFixture, AStartedSaveThatFailsIsReportedByFinishAndTriedAgain) {
+    // A folder where the file belongs (made after the store opened, which would move it aside):
+    // the write itself fails, on the writer thread.
+    auto store = Open();
+    fs::create_directories(File() / "in-the-way");
+    store->SetInt("coins", 40);
+    store->StartSave();
+    {
+        ConsoleCapture console;
+        const FileStatus status = store->FinishSave();
+        EXPECT_FALSE(status);
+        EXPECT_FALSE(status.error.empty());
+        EXPECT_TRUE(console.Contains("not saved"));
+    }
+    EXPECT_TRUE(store->HasUnsavedChanges());
+
+    fs::remove_all(File());
+    ASSERT_TRUE(store->FinishSave());
+    EXPECT_EQ(Open()->GetInt("coins"), 40);
+}
+
 // A crash at any point of a save leaves the values of the save before or of this one, never a mix
 // and never garbage; the next start cleans up what the crash left.
 TEST_F(SettingsFixture, ACrashDuringSaveLeavesTheOldOrTheNewValues) {
