@@ -9,13 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Task.h"
 #include "engine/storage/ProtectedStore.h"
 #include "framework/core/GlobalLogger.h"
 #include "framework/settings/PlayerPrefsData.h"
-#include "framework/settings/PlayerPrefsKeys.h"
 #include "sdk/nakama/NakamaClient.h"
 #include "server/NakamaManager.h"
 
@@ -132,15 +129,11 @@ void NakamaManager::KeepSession(NakamaSession kept) {
 }
 
 void NakamaManager::StartKeepingSession(NakamaSession kept) {
-    // The record PlayerPrefsData::NakamaSession reads back, in the protected store.
-    const std::string record =
-        nlohmann::ordered_json{{"authToken", kept.Token()}, {"refreshToken", kept.RefreshToken()}}.dump();
+    const Session saved{kept.Token(), kept.RefreshToken()};
     NakamaUserId = kept.UserId();
     NakamaUsername = kept.Username();
     session = std::move(kept);
-    auto& store = ProtectedStore::Shared();
-    store.SetString(PlayerPrefsKeys::NakamaSession, record);
-    store.StartSave();
+    PlayerPrefsData::StartSettingNakamaSession(saved);
 }
 
 void NakamaManager::FinishKeepingSession() {

@@ -53,12 +53,17 @@ std::optional<NakamaManagerSession> PlayerPrefsData::NakamaSession() {
     return session;
 }
 
-bool PlayerPrefsData::SetNakamaSession(const std::optional<NakamaManagerSession>& value) {
+void PlayerPrefsData::StartSettingNakamaSession(const std::optional<NakamaManagerSession>& value) {
     json stored = nullptr;
     if (value) stored = json{{"authToken", value->authToken}, {"refreshToken", value->refreshToken}};
     auto& store = ProtectedStore::Shared();
     store.SetString(PlayerPrefsKeys::NakamaSession, stored.dump());
-    const FileStatus saved = store.Save();
+    store.StartSave();
+}
+
+bool PlayerPrefsData::SetNakamaSession(const std::optional<NakamaManagerSession>& value) {
+    StartSettingNakamaSession(value);
+    const FileStatus saved = ProtectedStore::Shared().FinishSave();
     if (!saved) GlobalLogger::LogError("The session was not saved: " + saved.error);
     return saved.Ok();
 }

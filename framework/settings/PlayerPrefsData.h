@@ -15,6 +15,8 @@ public:
     // None when missing or not readable. Writing flushes the protected store; false (logged)
     // when that write failed.
     [[nodiscard]] static std::optional<NakamaManagerSession> NakamaSession();
+    // Writes the session record and starts saving it; ProtectedStore::FinishSave gives the outcome.
+    static void StartSettingNakamaSession(const std::optional<NakamaManagerSession>& value);
     static bool SetNakamaSession(const std::optional<NakamaManagerSession>& value);
 
     // True only for a stored 1. Writing flushes.
