@@ -152,7 +152,8 @@ void GroupChatMessageItemPresenter::BuildJoinRequestTemplate(GameObject& root) {
     Ui card = BuildCard(root, made, 270, 180);
     auto& item = *made;
 
-    // The owner's and deputies' view: the name, the request's words, accept and refuse.
+    // The owner's and deputies' view: the name, the request's words, accept and refuse. Hidden
+    // until the player's role is known, so nobody sees buttons that would not answer yet.
     Ui owner = card.Child("OwnerView").Stretch();
     item.ownerView = WeakRef(&owner.Object());
     Ui ownerLines = owner.Child("Lines").Anchor(Ui::kRight).Pivot({1, 0.5f}).Size(330, 210).Offset(-224, 0);
@@ -171,5 +172,5 @@ void GroupChatMessageItemPresenter::BuildJoinRequestTemplate(GameObject& root) {
     memberLines.Column(8, {}, TextAnchor::MiddleRight);
     item.memberNameText = WeakRef(&NoWrap(memberLines.Child("NameText").Size(640, 64).Label("", "Heading")));
     memberLines.Child("Words").Size(640, 100).Label("درخواست پیوستن به اتحاد را داده است", "BodyMuted").wrap = true;
-    member.Object().SetActive(false);
+    owner.Object().SetActive(false);
 }
