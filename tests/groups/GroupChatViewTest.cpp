@@ -307,6 +307,22 @@ TEST_F(GroupChatView, BelowLevelFiveAnInvitationIsNotTaken) {
 }
 TEST_F(GroupChatView, ShortOfCoinsAnInvitationIsNotTaken) { ExpectInvitationRefused(12, 0, "سکه کافی نداری!"); }
 
+// Until the player's role comes back, a request shows who asked and no buttons that could not answer yet.
+TEST_F(GroupChatView, UntilTheRoleIsKnownARequestShowsWhoAskedWithoutButtons) {
+    auto& w = *world;
+    auto& view = w.OpenChat();
+    w.server.Hold("GET /v2/group/{group_id}/user");
+    w.Post(w.Message(w.asker, w.Request(w.asker)));
+    ASSERT_TRUE(w.RunUntil([&] { return Bubbles(view).size() == 1; }));
+    Item* bubble = Bubbles(view)[0];
+    driver.Step(0.5);
+    EXPECT_TRUE(bubble->memberView->ActiveSelf());
+    EXPECT_FALSE(bubble->ownerView->ActiveSelf());
+    w.server.Release("GET /v2/group/{group_id}/user");
+    EXPECT_TRUE(w.RunUntil([&] { return bubble->ownerView->ActiveSelf(); }));
+    EXPECT_FALSE(bubble->memberView->ActiveSelf());
+}
+
 TEST_F(GroupChatView, TheOwnerSettlesARequestAndAFullGroupKeepsIt) {
     auto& w = *world;
     w.Keep(w.Message(w.asker, w.Request(w.asker)));
