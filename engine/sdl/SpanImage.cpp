@@ -137,8 +137,15 @@ std::shared_ptr<const SpanImage> SpanImage::From(SDL_Surface* argb) {
     // The blended run being gathered, columns [blendStart, blendEnd); none while blendEnd is 0.
     int blendStart = 0, blendEnd = 0;
     const auto keep = [&](int from, int to, bool opaque) {
-        image->runs.push_back({kept.size(), from, to - from, opaque});
-        for (int x = from; x < to; ++x) kept.push_back(Premultiplied(row[x]));
+        const size_t at = kept.size();
+        image->runs.push_back({at, from, to - from, opaque});
+        kept.resize(at + static_cast<size_t>(to - from));
+        Uint32* into = kept.data() + at;
+        if (opaque) {
+            std::copy(row + from, row + to, into);
+        } else {
+            for (int x = from; x < to; ++x) *into++ = Premultiplied(row[x]);
+        }
     };
     const auto closeBlend = [&] {
         if (blendEnd > 0) keep(blendStart, blendEnd, false);
