@@ -29,6 +29,45 @@ Uint32 Premultiplied(Uint32 pixel) {
     return (alpha << 24) | scaled(16) | scaled(8) | scaled(0);
 }
 
+// Premultiplied() of `count` pixels. Four at a time, each channel's c * a + 127 divided by 255
+// as (t + 1 + (t >> 8)) >> 8, which is exact for every t below 65535.
+inline void PremultiplyRun(const Uint32* in, Uint32* out, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rounding = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i alpha32 = _mm_srli_epi32(p, 24);
+        const __m128i alpha16 = _mm_packs_epi32(alpha32, alpha32);
+        const __m128i pairs = _mm_unpacklo_epi16(alpha16, alpha16);
+        const auto scaled = [&](__m128i channels, __m128i alpha) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(channels, alpha), rounding);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+        };
+        const __m128i low = scaled(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi32(pairs, pairs));
+        const __m128i high = scaled(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi32(pairs, pairs));
+        const __m128i colours = _mm_andnot_si128(alphaMask, _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(colours, _mm_and_si128(p, alphaMask)));
+    }
+#endif
+    for (; i < count; ++i) out[i] = Premultiplied(in[i]);
+}
+
+// The first column from x on (up to end) whose pixel is not clear.
+inline int SkipClear(const Uint32* row, int x, int end) {
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 4 <= end; x += 4) {
+        const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF) break;
+    }
+#endif
+    while (x < end && (row[x] >> 24) == 0) ++x;
+    return x;
+}
+
 // Premultiplied source over destination, d = s + d * (255 - sa) / 255 on every channel, two
 // channels at a time. Premultiplied channels never pass their alpha, so nothing overflows.
 inline Uint32 Over(Uint32 s, Uint32 d) {
@@ -144,7 +183,7 @@ std::shared_ptr<const SpanImage> SpanImage::From(SDL_Surface* argb) {
         if (opaque) {
             std::copy(row + from, row + to, into);
         } else {
-            for (int x = from; x < to; ++x) *into++ = Premultiplied(row[x]);
+            PremultiplyRun(row + from, into, to - from);
         }
     };
     const auto closeBlend = [&] {
@@ -155,12 +194,9 @@ std::shared_ptr<const SpanImage> SpanImage::From(SDL_Surface* argb) {
         image->rowRuns.push_back(image->runs.size());
         row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w;) {
-            const Uint32 alpha = row[x] >> 24;
-            if (alpha == 0) {
-                ++x;
-                continue;
-            }
-            const bool opaque = alpha == 255;
+            x = SkipClear(row, x, argb->w);
+            if (x == argb->w) break;
+            const bool opaque = (row[x] >> 24) == 255;
             const int start = x;
             while (x < argb->w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
             if (opaque && x - start >= MinCopiedRun) {
