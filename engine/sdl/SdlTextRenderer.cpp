@@ -16,17 +16,19 @@ constexpr uint64_t EvictionInterval = 60;
 // right-aligned line loses its left end.
 constexpr int MaxLabelSide = 4096;
 
-// First and last rows of the surface with any ink; (0, 0) for a blank one.
+// First and last rows of the surface with any ink; (0, 0) for a blank one. Only the clear rows
+// above and below the letters and the first and last with ink are read.
 std::pair<int, int> InkRows(SDL_Surface* surface) {
-    int first = -1, last = 0;
-    for (int y = 0; y < surface->h; ++y) {
+    const auto ink = [&](int y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        const bool ink = std::any_of(row, row + surface->w, [](Uint32 pixel) { return (pixel >> 24) != 0; });
-        if (!ink) continue;
-        if (first < 0) first = y;
-        last = y;
-    }
-    return first < 0 ? std::pair{0, 0} : std::pair{first, last};
+        return std::any_of(row, row + surface->w, [](Uint32 pixel) { return (pixel >> 24) != 0; });
+    };
+    int first = 0;
+    while (first < surface->h && !ink(first)) ++first;
+    if (first == surface->h) return {0, 0};
+    int last = surface->h - 1;
+    while (last > first && !ink(last)) --last;
+    return {first, last};
 }
 
 void AppendNumber(std::string& out, float value) {

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/Utf8.h"
 
 namespace {
@@ -17,33 +21,55 @@ SDL_Color ToSdl(Color color) {
     return {channel(color.r), channel(color.g), channel(color.b), 255};
 }
 
+// One pixel of BlendOnto: source alpha `sa` in colour `rgb` over `d`.
+inline Uint32 BlendPixel(Uint32 sa, Uint32 rgb, Uint32 d) {
+    if (sa == 0) return d;
+    const Uint32 s = (sa << 24) | rgb;
+    const Uint32 da = d >> 24;
+    if (sa == 255 || da == 0) return s;
+    const Uint32 oa = sa + da * (255 - sa) / 255;
+    const auto mix = [&](int shift) {
+        const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        return ((sc * sa + dc * da * (255 - sa) / 255) / oa) << shift;
+    };
+    return (oa << 24) | mix(16) | mix(8) | mix(0);
+}
+
 // Source over destination, straight (not premultiplied) alpha, both ARGB8888; the source's
 // colour is replaced by `rgb` (its pixels are white glyphs with their coverage in alpha). SDL's
 // own blend would darken the edges of glyphs drawn onto a transparent label.
 void BlendOnto(const SDL_Surface* source, Uint32 rgb, SDL_Surface* target, int left, int top) {
     const int x0 = std::max(left, 0), y0 = std::max(top, 0);
     const int x1 = std::min(left + source->w, target->w), y1 = std::min(top + source->h, target->h);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgb));
+#endif
     for (int y = y0; y < y1; ++y) {
         const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
                                                          (y - top) * source->pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-        for (int x = x0; x < x1; ++x) {
-            const Uint32 sa = in[x - left] >> 24;
-            if (sa == 0) continue;
-            const Uint32 s = (sa << 24) | rgb;
-            const Uint32 d = out[x];
-            const Uint32 da = d >> 24;
-            if (sa == 255 || da == 0) {
-                out[x] = s;
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time where each is clear (the target stays), opaque or lands on a
+        // clear pixel (the source's replaces it): most of a run drawn onto a new label.
+        for (; x + 4 <= x1; x += 4) {
+            const __m128i sa = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (x - left))), 24);
+            const __m128i clear = _mm_cmpeq_epi32(sa, zero);
+            if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+            const __m128i replaced = _mm_or_si128(_mm_cmpeq_epi32(sa, _mm_set1_epi32(255)),
+                                                  _mm_cmpeq_epi32(_mm_srli_epi32(d, 24), zero));
+            if (_mm_movemask_epi8(_mm_or_si128(clear, replaced)) != 0xFFFF) {
+                for (int i = x; i < x + 4; ++i) out[i] = BlendPixel(in[i - left] >> 24, rgb, out[i]);
                 continue;
             }
-            const Uint32 oa = sa + da * (255 - sa) / 255;
-            const auto mix = [&](int shift) {
-                const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-                return ((sc * sa + dc * da * (255 - sa) / 255) / oa) << shift;
-            };
-            out[x] = (oa << 24) | mix(16) | mix(8) | mix(0);
+            const __m128i s = _mm_or_si128(_mm_slli_epi32(sa, 24), colour);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, s)));
         }
+#endif
+        for (; x < x1; ++x) out[x] = BlendPixel(in[x - left] >> 24, rgb, out[x]);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A picture kept for copying straight into an ARGB8888 surface: its pixels premultiplied by
-// their alpha, and for each row the runs that are not clear, each opaque or translucent. A
-// copy skips the clear runs, copies the opaque ones and blends only the translucent ones,
-// four pixels at a time. Drawn over what is there, the result is the straight-alpha blend of
+// their alpha, and for each row the runs that are not clear: long opaque ones, copied, and
+// blended ones, which take in the short clear gaps and opaque runs between translucent pixels
+// (lettering is mostly such short runs). A copy skips the clear runs, copies the opaque ones
+// and blends the rest, several pixels at a time. Drawn over what is there, the result is the straight-alpha blend of
 // the renderer to within a unit per channel.
 #include <SDL.h>
 
