@@ -65,7 +65,7 @@ void SaveReminderIdsSoon() {
     auto token = std::make_shared<SaveToken>();
     PendingSave() = token;
     loop->Post([loop, token] {
-        PendingSave().reset();
+        if (PendingSave().lock() == token) PendingSave().reset();
         StoredSettings::Shared().StartSave();
         loop->AtNextFrame([] { (void)StoredSettings::Shared().FinishSave(); });
     });
