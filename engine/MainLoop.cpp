@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Console.h"
 
@@ -45,6 +46,8 @@ struct LoopImpl {
     double paceOrigin = 0, pacePeriod = 0;
     uint64_t paceFrames = 0;
     int targetFrameRate = 60;
+    // An early frame was asked for after this frame's draw; the frame that starts now was one.
+    bool earlyWanted = false, startingEarly = false, lastFrameEarly = false;
     uint64_t frameCount = 0;
     bool quit = false;
     int exitCode = 0;
@@ -130,6 +133,18 @@ struct LoopImpl {
         polls = std::move(keep);
     }
 
+    // When the next frame starts: its paced time, or sooner when an early one is wanted.
+    double FrameDue() const {
+        if (!earlyWanted || lastFrameEarly) return nextFrameDue;
+        return std::min(nextFrameDue, lastFrameStart + MainLoop::kMinimumFrameGap);
+    }
+
+    void WaitForFrame() {
+        const double due = FrameDue();
+        startingEarly = due < nextFrameDue;
+        clock->WaitUntil(due);
+    }
+
     void Idle() {
         if (targetFrameRate <= 0) {
             RunIdlePumps(0);
@@ -137,24 +152,20 @@ struct LoopImpl {
         }
         if (clock->IsVirtual()) {
             RunIdlePumps(0);
-            clock->WaitUntil(nextFrameDue);
+            WaitForFrame();
             return;
         }
         while (true) {
-            double left = nextFrameDue - clock->Now();
+            // An early frame asked for by what the pumps resumed shortens the wait at once.
+            double left = FrameDue() - clock->Now();
             if (left <= 0) break;
-            if (pumps.empty()) {
-                clock->WaitUntil(nextFrameDue);
-                break;
-            }
+            if (pumps.empty()) break;
             // One pump may sleep the whole time; several share it in short slices, in which a
             // pump with nothing under way returns at once and leaves the time to the others.
             // When none has anything, nothing can arrive before the next frame.
-            if (!RunIdlePumps(pumps.size() == 1 ? left : std::min(left, 0.001))) {
-                clock->WaitUntil(nextFrameDue);
-                break;
-            }
+            if (!RunIdlePumps(pumps.size() == 1 ? left : std::min(left, 0.001))) break;
         }
+        WaitForFrame();
     }
 
     void RunFrame() {
@@ -173,8 +184,9 @@ struct LoopImpl {
         if (targetFrameRate > 0) {
             double period = 1.0 / targetFrameRate;
             double due = paceOrigin + static_cast<double>(paceFrames + 1) * period;
-            if (period != pacePeriod || due < now || due > now + period) {
-                // First frame, a new rate, or a frame that ran late: count again from now.
+            if (period != pacePeriod || due < now || due > now + period || startingEarly) {
+                // First frame, a new rate, a frame that ran late or an early one: count again
+                // from now.
                 pacePeriod = period;
                 paceOrigin = now;
                 paceFrames = 0;
@@ -183,6 +195,7 @@ struct LoopImpl {
             ++paceFrames;
             nextFrameDue = due;
         }
+        lastFrameEarly = std::exchange(startingEarly, false);
         drawDone = false;
 
         RunHooks(LoopPhase::Input);
@@ -193,6 +206,7 @@ struct LoopImpl {
         RunHooks(LoopPhase::Tweens);
         RunHooks(LoopPhase::Update);
         RunHooks(LoopPhase::Destroy);
+        earlyWanted = false;  // this draw shows what was changed before it
         RunHooks(LoopPhase::Draw);
         drawDone = true;
         RunHooks(LoopPhase::EndOfFrame);
@@ -297,6 +311,7 @@ int MainLoop::TargetFrameRate() const { return impl->targetFrameRate; }
 void MainLoop::SetTargetFrameRate(int framesPerSecond) { impl->targetFrameRate = framesPerSecond; }
 double MainLoop::MaximumDeltaTime() const { return impl->maximumDeltaTime; }
 void MainLoop::SetMaximumDeltaTime(double seconds) { impl->maximumDeltaTime = seconds; }
+void MainLoop::RequestEarlyFrame() { impl->earlyWanted = true; }
 Clock& MainLoop::GetClock() { return *impl->clock; }
 
 LoopHook MainLoop::AddHook(LoopPhase phase, std::function<void()> callback) {

@@ -4,7 +4,8 @@
 //   (every-frame callbacks) -> Destroy (deferred destroys) -> Draw -> end-of-frame work
 // and then spends the time left until the next frame in the network pumps (real clock) or
 // jumps to the next frame's time (virtual clock). Work that the pumps' completions post in
-// that time runs there and then, not in the next frame.
+// that time runs there and then, not in the next frame. What that work changes on screen is
+// drawn by the next frame, which comes early when the work asks for it (RequestEarlyFrame).
 //
 // Game time is scaled by TimeScale and capped per frame; real time is neither.
 #include <cstdint>
@@ -75,6 +76,14 @@ public:
     void SetTargetFrameRate(int framesPerSecond);  // <= 0: no frame pacing
     double MaximumDeltaTime() const;
     void SetMaximumDeltaTime(double seconds);
+    // Asks for the next frame as soon as the loop may run it rather than at its paced time, for
+    // a change made after this frame's draw that should be seen at once (a screen opened by a
+    // reply in the idle time). The early frame starts no sooner than kMinimumFrameGap after the
+    // one before began, never straight after another early frame, and the pace counts again from
+    // it, so the rate stays at most the target's. A request made before this frame's draw is
+    // served by that draw. Without frame pacing, frames never wait anyway.
+    void RequestEarlyFrame();
+    static constexpr double kMinimumFrameGap = 0.004;
     Clock& GetClock();
     double TimeOf(TimeKind kind) const { return kind == TimeKind::Game ? Time() : UnscaledTime(); }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/MainLoop.h"
 #include "engine/storage/StoredSettings.h"
 #include "framework/analytics/BIManager.h"
 #include "framework/core/ClientCoordinator.h"
@@ -52,6 +53,9 @@ Task<void> OpenMain(WeakRef<ClientCoordinator> coordinator, std::optional<std::s
     auto opening = coordinator->OpenMainScreen({.awaitSetUp = false});
     const bool opened = co_await std::move(opening);
     if (!coordinator || !opened) co_return;
+    // The login ends with a reply handled between frames: the main screen is drawn at once
+    // rather than at the next frame's paced time.
+    if (auto* loop = MainLoop::Current()) loop->RequestEarlyFrame();
     if (!rejoinFailure) co_return;
     coordinator->OpenPopup<Popup_Message>(true)->Setup("Popup", kRejoinMessageSeconds, "خطا!", *rejoinFailure,
                                                        [](Popup_Message*) {});

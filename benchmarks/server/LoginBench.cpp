@@ -1,16 +1,17 @@
 // The whole login against the local game server on 127.0.0.1, with the terms accepted before:
 // "start_to_main_ms" from the start of the services' reset to the online main screen,
-// "login_ms" from the login screen's set-up to it. Beside them, the same server calls made one
-// after another straight through the game-server client, whose sum is what the login cannot go
-// below (the online services document, the session refresh the login makes for a non-numeric
-// user name, the account and socket calls); "ratio" is the login's time over that sum.
-// "login_ms" counts from the first frame boundary after the login screen came up to the first
-// after the main screen did, so with frame pacing it counts in whole frames; "main_up_ms" counts
-// from the moment the login screen came up to the moment the main screen did, seen also in the
-// frames' idle time, and "up_ratio" is that over the sum: the login's own cost, without the wait
-// for the frame that draws its result.
+// "login_ms" from the login screen's set-up to the end of the first frame that draws the main
+// screen (the frame that presents it, not the moment it was built). Beside them, the same server
+// calls made one after another straight through the game-server client, whose sum is what the
+// login cannot go below (the online services document, the session refresh the login makes for
+// a non-numeric user name, the account and socket calls); "ratio" is the login's time over that
+// sum. Both screens are looked for between the network pumps' turns in the idle time too, where
+// the replies are handled, so their moments are not rounded to frames. "main_up_ms" counts from
+// the login screen's set-up to the moment the main screen was built, and "up_ratio" is that over
+// the sum: the login's own cost, without the wait for the frame that draws its result.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -101,59 +102,11 @@ struct Stage {
     std::unique_ptr<Scene> scene = std::make_unique<Scene>(loop);
 };
 
-void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
-    Stage stage;
-    stage.loop.SetTargetFrameRate(0);
-    ClientCoordinator* coordinator = &BuildClient(*stage.scene, stage.catalogue);
-    bool first = true;
-    double startToMainSeconds = 0;
-    double loginSeconds = 0;
-    double upSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        if (!first) coordinator->ResetServicesAndReloadGame();
-        first = false;
-        // The reset sets the game's 60 frames a second; argument 0 takes the pacing away, so
-        // what is left is the login's own cost.
-        stage.loop.SetTargetFrameRate(static_cast<int>(state.range(0)));
-        // The main screen of this login: the previous one is replaced by the login screen first.
-        // Both are looked for between the network pumps' turns in the idle time too, where the
-        // replies are handled: a login that ends within the frame its screen opened in takes the
-        // login screen away before the frame's end could see it.
-        std::optional<Clock::time_point> seenLogin;
-        std::optional<Clock::time_point> seenUp;
-        const auto look = [&] {
-            if (!seenLogin && coordinator->PanelIsUp<Panel_Authenticate>()) seenLogin = Clock::now();
-            if (seenLogin && !seenUp && coordinator->PanelIsUp<Panel_Main>()) seenUp = Clock::now();
-        };
-        auto watching = stage.loop.AddNetworkPump([&](double) {
-            look();
-            return false;
-        });
-        if (!stage.RunUntil([&] {
-                look();
-                return seenLogin.has_value();
-            })) {
-            state.SkipWithError("the login screen did not open");
-            return;
-        }
-        const auto loginUp = Clock::now();
-        if (!stage.RunUntil([&] {
-                look();
-                return seenUp.has_value();
-            })) {
-            state.SkipWithError("the login did not reach the main screen");
-            return;
-        }
-        const auto mainUp = Clock::now();
-        watching.Reset();
-        startToMainSeconds += std::chrono::duration<double>(mainUp - start).count();
-        loginSeconds += std::chrono::duration<double>(mainUp - loginUp).count();
-        upSeconds += std::chrono::duration<double>(*seenUp - *seenLogin).count();
-    }
+constexpr int kRoundTripRuns = 5;
 
-    // The same calls, one after another, straight through the client, each handled as soon as
-    // it arrives (no frame pacing): the pure cost of the round trips.
+// The login's server calls, one after another, straight through the client, each handled as soon
+// as it arrives (no frame pacing): the pure cost of the round trips.
+double RoundTripSeconds(Stage& stage) {
     stage.loop.SetTargetFrameRate(0);
     const auto start = Clock::now();
     NakamaConnectionSettings settings;
@@ -188,7 +141,73 @@ void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
     stage.RunUntil([&] { return notices.IsCompleted(); });
     auto progression = client.ReadStorageObjects(session, {{"Rewards", "progression", session.UserId()}});
     stage.RunUntil([&] { return progression.IsCompleted(); });
-    const double roundTrips = std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+
+}
+
+void BM_LoginToTheOnlineMainScreen(benchmark::State& state) {
+    Stage stage;
+    stage.loop.SetTargetFrameRate(0);
+    ClientCoordinator* coordinator = &BuildClient(*stage.scene, stage.catalogue);
+    bool first = true;
+    double startToMainSeconds = 0;
+    double loginSeconds = 0;
+    double upSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!first) coordinator->ResetServicesAndReloadGame();
+        first = false;
+        // The reset sets the game's 60 frames a second; argument 0 takes the pacing away, so
+        // what is left is the login's own cost.
+        stage.loop.SetTargetFrameRate(static_cast<int>(state.range(0)));
+        // The main screen of this login: the previous one is replaced by the login screen first.
+        // Both are looked for between the network pumps' turns in the idle time too, where the
+        // replies are handled: a login that ends within the frame its screen opened in takes the
+        // login screen away before the frame's end could see it.
+        std::optional<Clock::time_point> seenLogin;
+        std::optional<Clock::time_point> seenUp;
+        std::optional<Clock::time_point> presented;
+        const auto look = [&] {
+            if (!seenLogin && coordinator->PanelIsUp<Panel_Authenticate>()) seenLogin = Clock::now();
+            if (seenLogin && !seenUp && coordinator->PanelIsUp<Panel_Main>()) seenUp = Clock::now();
+        };
+        auto watching = stage.loop.AddNetworkPump([&](double) {
+            look();
+            return false;
+        });
+        // The end of the first frame whose draw had the main screen up: when it was presented.
+        bool drawnUp = false;
+        auto drawing = stage.loop.AddHook(LoopPhase::Draw, [&] {
+            look();
+            drawnUp = seenUp.has_value();
+        });
+        auto presenting = stage.loop.AddHook(LoopPhase::EndOfFrame, [&] {
+            if (drawnUp && !presented) presented = Clock::now();
+        });
+        if (!stage.RunUntil([&] {
+                look();
+                return seenLogin.has_value();
+            })) {
+            state.SkipWithError("the login screen did not open");
+            return;
+        }
+        if (!stage.RunUntil([&] { return presented.has_value(); })) {
+            state.SkipWithError("the login did not reach the main screen");
+            return;
+        }
+        watching.Reset();
+        drawing.Reset();
+        presenting.Reset();
+        startToMainSeconds += std::chrono::duration<double>(*presented - start).count();
+        loginSeconds += std::chrono::duration<double>(*presented - *seenLogin).count();
+        upSeconds += std::chrono::duration<double>(*seenUp - *seenLogin).count();
+    }
+
+    // The sum of the round trips, the median of a few runs: one run alone varies by half.
+    std::vector<double> runs;
+    for (int run = 0; run < kRoundTripRuns; ++run) runs.push_back(RoundTripSeconds(stage));
+    std::sort(runs.begin(), runs.end());
+    const double roundTrips = runs[runs.size() / 2];
 
     const double perLogin = loginSeconds / static_cast<double>(state.iterations());
     state.counters["start_to_main_ms"] = startToMainSeconds / static_cast<double>(state.iterations()) * 1000;

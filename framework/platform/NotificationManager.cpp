@@ -1,7 +1,9 @@
 #include "framework/platform/NotificationManager.h"
 
 #include <array>
+#include <memory>
 
+#include "engine/MainLoop.h"
 #include "engine/storage/StoredSettings.h"
 #include "framework/core/GlobalLogger.h"
 #include "framework/platform/PlatformServices.h"
@@ -41,6 +43,33 @@ constexpr std::array<ReminderText, 10> kReminders{{
     {R::DailyLoginReward, "LOGIN_REWARD_NOTIFICATION", "جایزه روزانه آماده شد ⏰", "جایزه امروزت آماده س، یادت نره بیای 🎁💰",
      "small", "large"},
 }};
+
+// Reminders scheduled together (the two of every start) share one save, made after them on the
+// stored settings' writer thread and finished at the next frame, which logs its outcome; a
+// failure leaves the ids unsaved for the next save to retry. The posted work holds the token,
+// so a loop that ends before running it lets the next reminder schedule a save again.
+struct SaveToken {};
+
+std::weak_ptr<SaveToken>& PendingSave() {
+    static std::weak_ptr<SaveToken> pending;
+    return pending;
+}
+
+void SaveReminderIdsSoon() {
+    if (!PendingSave().expired()) return;
+    MainLoop* loop = MainLoop::Current();
+    if (!loop) {
+        (void)StoredSettings::Shared().Save();
+        return;
+    }
+    auto token = std::make_shared<SaveToken>();
+    PendingSave() = token;
+    loop->Post([loop, token] {
+        if (PendingSave().lock() == token) PendingSave().reset();
+        StoredSettings::Shared().StartSave();
+        loop->AtNextFrame([] { (void)StoredSettings::Shared().FinishSave(); });
+    });
+}
 
 const ReminderText& TextOf(R kind) {
     for (const auto& r : kReminders) {
@@ -95,7 +124,7 @@ void NotificationManager::Send(const std::string& title, const std::string& text
     int id = notifications->ReplaceNotification(idKey, {title, text, smallIcon, largeIcon, fireTime}, kChannelId,
                                                 legacyId > 0 ? legacyId : 0);
     settings.SetInt(idKey, id);
-    (void)settings.Save();
+    SaveReminderIdsSoon();
 }
 
 void NotificationManager::OnNotificationReceived(const DeliveredNotification& notification) {

@@ -92,6 +92,35 @@ TEST_F(NotificationManagerTest, TheTwoTournamentRemindersShareTheirKey) {
     EXPECT_EQ(StoredSettings::Shared().GetInt("CASH-REWARD-TOURNAMENT-NOTIFICATION-ID"), kept.id);
 }
 
+// The reminders of a start are set together and saved together, once, after them, off the
+// frame; by the next frame their ids are on the disk.
+TEST_F(NotificationManagerTest, RemindersSetTogetherAreSavedOnceAfterThemAndReachTheDisk) {
+    NotificationManager manager;
+    manager.RegisterDayThreeNotification(Clock::now() + 72h);
+    manager.RegisterDaySevenNotification(Clock::now() + 168h);
+    const auto& file = StoredSettings::Shared().File();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no save for each reminder on its own";
+    world.RunFrames(2);
+    EXPECT_FALSE(StoredSettings::Shared().HasUnsavedChanges());
+    StoredSettings reread(file);
+    EXPECT_EQ(reread.GetInt("DAY_3_NOTIFICATION", -1), manager.LastDayThreeNotificationID());
+    EXPECT_EQ(reread.GetInt("DAY_7_NOTIFICATION", -1), manager.LastDaySevenNotificationID());
+    EXPECT_GT(manager.LastDaySevenNotificationID(), 0);
+}
+
+// Without a main loop (a tool, a test without frames) the id is saved at once, as before.
+TEST(NotificationManagerWithoutLoop, AReminderIsSavedAtOnce) {
+    TempDataFolder data;
+    RecordingPlatform platform{data.path};
+    platform.services.notifications =
+        std::make_shared<DesktopNotifications>(std::filesystem::path(), [] { return Clock::now(); });
+    PlatformServices::Install(platform.services);
+    ASSERT_EQ(MainLoop::Current(), nullptr);
+    NotificationManager manager;
+    manager.RegisterDayThreeNotification(Clock::now() + 72h);
+    EXPECT_FALSE(StoredSettings::Shared().HasUnsavedChanges());
+}
+
 TEST_F(NotificationManagerTest, AReminderThatComesDueForgetsItsIdAndIsAnnounced) {
     NotificationManager manager;
     manager.RegisterDaySevenNotification(Clock::now() + 168h);
