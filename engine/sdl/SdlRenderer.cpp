@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/Console.h"
+#include "engine/render/DrawListDamage.h"
 #include "engine/render/FillGeometry.h"
 
 namespace {
@@ -227,12 +228,16 @@ void SdlRenderer::Draw(const DrawList& list, const DrawRect* area) {
         if (!clips.empty() && (clips.back().w == 0 || clips.back().h == 0)) continue;
         if (const auto* sprite = std::get_if<DrawSprite>(&command)) {
             // A scrolled list's rows beyond its viewport cost nothing: what the clip hides is not drawn.
-            if (sprite->rotationDegrees == 0 && OutsideClip(ToPixels(viewport.ToOutput(sprite->dest)))) continue;
+            if (sprite->rotationDegrees == 0 ? OutsideClip(ToPixels(viewport.ToOutput(sprite->dest)))
+                                             : OutsideClipAround(CommandBounds(command, nullptr))) {
+                continue;
+            }
             DrawSpriteCommand(*sprite);
         } else if (const auto* rect = std::get_if<DrawSolidRect>(&command)) {
             if (OutsideClip(ToPixels(viewport.ToOutput(rect->rect)))) continue;
             DrawSolidRectCommand(*rect);
         } else if (const auto* line = std::get_if<DrawLine>(&command)) {
+            if (OutsideClipAround(CommandBounds(command, nullptr))) continue;
             DrawLineCommand(*line);
         } else if (const auto* label = std::get_if<DrawText>(&command)) {
             if (auto placed = text.Place(renderer, *label, viewport)) {
@@ -284,6 +289,13 @@ void SdlRenderer::PushClip(const DrawRect& rect) {
 
 bool SdlRenderer::OutsideClip(const SDL_Rect& pixels) const {
     return !clips.empty() && !SDL_HasIntersection(&pixels, &clips.back());
+}
+
+bool SdlRenderer::OutsideClipAround(const DrawRect& bounds) const {
+    if (clips.empty()) return false;
+    // A pixel more on each side for the filtered edges of turned pictures.
+    const SDL_Rect pixels = ToPixels(viewport.ToOutput(bounds));
+    return OutsideClip({pixels.x - 1, pixels.y - 1, pixels.w + 2, pixels.h + 2});
 }
 
 void SdlRenderer::PopClip() {

@@ -69,6 +69,8 @@ private:
     void PushClip(const DrawRect& rect);
     // Whether a draw's pixels lie wholly outside the innermost clip (never without a clip).
     [[nodiscard]] bool OutsideClip(const SDL_Rect& pixels) const;
+    // The same for a command's canvas bounds (turned pictures and lines), a pixel to spare.
+    [[nodiscard]] bool OutsideClipAround(const DrawRect& bounds) const;
     void PopClip();
 
     SDL_Renderer* renderer;
