@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -311,12 +312,15 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
     const int width = static_cast<int>(std::lround(dest.width)), height = static_cast<int>(std::lround(dest.height));
     if (width <= 0 || height <= 0 || width > kMaxSlicedSide || height > kMaxSlicedSide) return nullptr;
     const float borderScale = sprite.sliceScale * viewport.scale;
-    std::string key = sprite.image;
+    std::string& key = slicedKey;
+    key.assign(sprite.image.Str());
     for (float value : {static_cast<float>(width), static_cast<float>(height), source.x, source.y, source.width,
                         source.height, sprite.slice.left, sprite.slice.top, sprite.slice.right, sprite.slice.bottom,
                         borderScale}) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, std::lround(value * 16));
         key += '|';
-        key += std::to_string(std::lround(value * 16));
+        key.append(digits, written.ptr);
     }
     auto found = slices.find(key);
     if (found == slices.end()) {
@@ -358,7 +362,7 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
         if (pixels) SDL_FreeSurface(pixels);
         if (loaded) SDL_FreeSurface(loaded);
         if (!composed) return nullptr;  // drawn piece by piece instead
-        found = slices.emplace(std::move(key), CachedSlice{composed, frame}).first;
+        found = slices.emplace(key, CachedSlice{composed, frame}).first;
     }
     found->second.lastDrawn = frame;
     return &found->second.image;
