@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/render/ImagePath.h"
 #include "engine/render/TextMeasurer.h"
 
 struct DrawPoint {
@@ -49,7 +50,7 @@ struct DrawBorder {
 // An image, or part of one. `image` is a PNG file path as the asset catalogue resolved it; the
 // backend loads each path once and keeps the texture.
 struct DrawSprite {
-    std::string image;
+    ImagePath image;
     DrawRect source;  // in image pixels; empty: the whole image
     DrawRect dest;    // where the unrotated image lands
     DrawPoint pivot{0.5f, 0.5f};  // rotation centre, 0..1 across dest from its top-left corner

@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
 #include "engine/Console.h"
+#include "engine/render/DrawListDamage.h"
 #include "engine/render/FillGeometry.h"
 
 namespace {
@@ -227,12 +229,16 @@ void SdlRenderer::Draw(const DrawList& list, const DrawRect* area) {
         if (!clips.empty() && (clips.back().w == 0 || clips.back().h == 0)) continue;
         if (const auto* sprite = std::get_if<DrawSprite>(&command)) {
             // A scrolled list's rows beyond its viewport cost nothing: what the clip hides is not drawn.
-            if (sprite->rotationDegrees == 0 && OutsideClip(ToPixels(viewport.ToOutput(sprite->dest)))) continue;
+            if (sprite->rotationDegrees == 0 ? OutsideClip(ToPixels(viewport.ToOutput(sprite->dest)))
+                                             : OutsideClipAround(CommandBounds(command, nullptr))) {
+                continue;
+            }
             DrawSpriteCommand(*sprite);
         } else if (const auto* rect = std::get_if<DrawSolidRect>(&command)) {
             if (OutsideClip(ToPixels(viewport.ToOutput(rect->rect)))) continue;
             DrawSolidRectCommand(*rect);
         } else if (const auto* line = std::get_if<DrawLine>(&command)) {
+            if (OutsideClipAround(CommandBounds(command, nullptr))) continue;
             DrawLineCommand(*line);
         } else if (const auto* label = std::get_if<DrawText>(&command)) {
             if (auto placed = text.Place(renderer, *label, viewport)) {
@@ -286,6 +292,13 @@ bool SdlRenderer::OutsideClip(const SDL_Rect& pixels) const {
     return !clips.empty() && !SDL_HasIntersection(&pixels, &clips.back());
 }
 
+bool SdlRenderer::OutsideClipAround(const DrawRect& bounds) const {
+    if (clips.empty()) return false;
+    // A pixel more on each side for the filtered edges of turned pictures.
+    const SDL_Rect pixels = ToPixels(viewport.ToOutput(bounds));
+    return OutsideClip({pixels.x - 1, pixels.y - 1, pixels.w + 2, pixels.h + 2});
+}
+
 void SdlRenderer::PopClip() {
     if (clips.size() <= baseClips) {
         Console::Warning("SdlRenderer: PopClip without a PushClip");
@@ -299,12 +312,15 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
     const int width = static_cast<int>(std::lround(dest.width)), height = static_cast<int>(std::lround(dest.height));
     if (width <= 0 || height <= 0 || width > kMaxSlicedSide || height > kMaxSlicedSide) return nullptr;
     const float borderScale = sprite.sliceScale * viewport.scale;
-    std::string key = sprite.image;
+    std::string& key = slicedKey;
+    key.assign(sprite.image.Str());
     for (float value : {static_cast<float>(width), static_cast<float>(height), source.x, source.y, source.width,
                         source.height, sprite.slice.left, sprite.slice.top, sprite.slice.right, sprite.slice.bottom,
                         borderScale}) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, std::lround(value * 16));
         key += '|';
-        key += std::to_string(std::lround(value * 16));
+        key.append(digits, written.ptr);
     }
     auto found = slices.find(key);
     if (found == slices.end()) {
@@ -346,7 +362,7 @@ const SdlImage* SdlRenderer::SlicedImageFor(const DrawSprite& sprite, const Draw
         if (pixels) SDL_FreeSurface(pixels);
         if (loaded) SDL_FreeSurface(loaded);
         if (!composed) return nullptr;  // drawn piece by piece instead
-        found = slices.emplace(std::move(key), CachedSlice{composed, frame}).first;
+        found = slices.emplace(key, CachedSlice{composed, frame}).first;
     }
     found->second.lastDrawn = frame;
     return &found->second.image;

@@ -69,6 +69,8 @@ private:
     void PushClip(const DrawRect& rect);
     // Whether a draw's pixels lie wholly outside the innermost clip (never without a clip).
     [[nodiscard]] bool OutsideClip(const SDL_Rect& pixels) const;
+    // The same for a command's canvas bounds (turned pictures and lines), a pixel to spare.
+    [[nodiscard]] bool OutsideClipAround(const DrawRect& bounds) const;
     void PopClip();
 
     SDL_Renderer* renderer;
@@ -88,6 +90,7 @@ private:
     std::unordered_map<std::string, CachedSlice> slices;  // nine-slice and scaled pictures
     std::unordered_map<std::string, uint64_t> sliceSightings;  // key of a slice not composed yet: frame it was asked
     std::string scaledKey;  // reused for lookups
+    std::string slicedKey;  // the same for nine-slice pictures
     uint64_t frame = 0;
     std::vector<SDL_Rect> clips;
     size_t baseClips = 0;  // the area a partial Draw keeps to, under the list's own clips

@@ -38,7 +38,9 @@ DrawRect BoundsOf(const ScreenPlacement& p) {
 }
 
 void UseSprite(DrawSprite& command, const Sprite& sprite) {
-    command.image = sprite.Texture() ? sprite.Texture()->path : std::string();
+    // The texture's own path, shared with it.
+    const auto& texture = sprite.Texture();
+    command.image = texture ? ImagePath(std::shared_ptr<const std::string>(texture, &texture->path)) : ImagePath();
     Rect source = sprite.TextureRectFromTop();
     command.source = {source.x, source.y, source.width, source.height};
 }

@@ -22,7 +22,7 @@ namespace {
 // What may change on a board that waits: the banner over it and a seat's timer ring.
 bool MovesByDesign(const DrawCommand& command) {
     if (const auto* text = std::get_if<DrawText>(&command)) return text->text == "نوبت شما";
-    if (const auto* sprite = std::get_if<DrawSprite>(&command)) return sprite->image.ends_with("Board/TimerRing.png");
+    if (const auto* sprite = std::get_if<DrawSprite>(&command)) return sprite->image.Str().ends_with("Board/TimerRing.png");
     return false;
 }
 
@@ -30,7 +30,7 @@ bool MovesByDesign(const DrawCommand& command) {
 std::string Describe(const DrawCommand& command) {
     const DrawRect at = CommandBounds(command, [](const DrawText& text) { return text.rect; });
     std::string what = "a clip";
-    if (const auto* sprite = std::get_if<DrawSprite>(&command)) what = "the sprite " + sprite->image;
+    if (const auto* sprite = std::get_if<DrawSprite>(&command)) what = "the sprite " + sprite->image.Str();
     if (std::holds_alternative<DrawSolidRect>(command)) what = "a rect";
     if (std::holds_alternative<DrawLine>(command)) what = "a line";
     if (const auto* text = std::get_if<DrawText>(&command)) what = "the label \"" + text->text + "\"";
