@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/Console.h"
 #include "engine/render/RichText.h"
@@ -34,6 +36,27 @@ std::pair<int, int> InkRows(SDL_Surface* surface) {
 void AppendNumber(std::string& out, float value) {
     out += std::to_string(std::lround(value * 16));
     out += '|';
+}
+
+// Where the effect's copies of the letters go, in whole pixels at `scale`: one for a shadow, a
+// circle of the outline's radius for an outline. The picture depends on these and not on the
+// exact size, so they are also what a label is kept by.
+std::vector<std::pair<int, int>> EffectCopies(const TextEffect& effect, float scale) {
+    std::vector<std::pair<int, int>> copies;
+    if (effect.kind == TextEffect::Kind::Shadow) {
+        copies.emplace_back(static_cast<int>(std::lround(effect.offset.x * scale)),
+                            static_cast<int>(std::lround(effect.offset.y * scale)));
+        return copies;
+    }
+    // Copies around a circle of the outline's radius, closed enough for a few pixels.
+    const float radius = std::max(1.0f, effect.size * scale);
+    const int steps = radius > 3 ? 16 : 8;
+    for (int i = 0; i < steps; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / steps;
+        copies.emplace_back(static_cast<int>(std::lround(std::cos(angle) * radius)),
+                            static_cast<int>(std::lround(std::sin(angle) * radius)));
+    }
+    return copies;
 }
 
 }  // namespace
@@ -107,19 +130,7 @@ void SdlTextRenderer::DrawEffect(SDL_Surface* surface, const DrawText& text, flo
     if (!layer) return;
     SDL_FillRect(layer, nullptr, 0);
     SDL_LockSurface(layer);
-    if (text.effect.kind == TextEffect::Kind::Shadow) {
-        drawLines(layer, shadowLines, static_cast<int>(std::lround(text.effect.offset.x * scale)),
-                  static_cast<int>(std::lround(text.effect.offset.y * scale)));
-    } else {
-        // Copies around a circle of the outline's radius, closed enough for a few pixels.
-        const float radius = std::max(1.0f, text.effect.size * scale);
-        const int steps = radius > 3 ? 16 : 8;
-        for (int i = 0; i < steps; ++i) {
-            const double angle = 2 * 3.14159265358979 * i / steps;
-            drawLines(layer, shadowLines, static_cast<int>(std::lround(std::cos(angle) * radius)),
-                      static_cast<int>(std::lround(std::sin(angle) * radius)));
-        }
-    }
+    for (const auto& [dx, dy] : EffectCopies(text.effect, scale)) drawLines(layer, shadowLines, dx, dy);
     // The effect's own alpha, applied once over the whole layer so overlapping copies do not add up.
     const auto alpha = static_cast<Uint32>(std::clamp(text.effect.color.a, 0.0f, 1.0f) * 255 + 0.5f);
     for (int y = 0; y < layer->h; ++y) {
@@ -169,9 +180,16 @@ std::optional<SdlTextRenderer::Placed> SdlTextRenderer::Place(SDL_Renderer* rend
         AppendNumber(key, text.effect.color.g);
         AppendNumber(key, text.effect.color.b);
         AppendNumber(key, text.effect.color.a);
-        AppendNumber(key, text.effect.offset.x * viewport.scale);
-        AppendNumber(key, text.effect.offset.y * viewport.scale);
-        AppendNumber(key, text.effect.size * viewport.scale);
+        // The picture depends on the copies' whole-pixel places and the margin, not on the exact
+        // size: a pulsing outlined label comes back to a few pictures too.
+        key += std::to_string(EffectMargin(text, viewport.scale));
+        key += ':';
+        for (const auto& [dx, dy] : EffectCopies(text.effect, viewport.scale)) {
+            key += std::to_string(dx);
+            key += ',';
+            key += std::to_string(dy);
+            key += ';';
+        }
     }
 
     auto found = labels.find(key);

@@ -639,11 +639,16 @@ TEST_F(SdlRenderTest, ShadowsAndOutlinesLieUnderTheLettersWithoutMovingThem) {
 // the lines break at its own size.
 TEST_F(SdlRenderTest, LabelsOfSizesThatRoundToOnePixelSizeShareOnePicture) {
     Headless headless;
-    auto drawAt = [&](float fontSize, bool wrap) {
+    auto drawAt = [&](float fontSize, bool wrap, bool outlined = false) {
         DrawList list;
         list.clearColor = Background;
         DrawText label = Label(OfflineLabel, offlineRect, fontSize);
         label.wrap = wrap;
+        if (outlined) {
+            // An outline scaled with the font, as a pulsing label's is.
+            label.effect.kind = TextEffect::Kind::Outline;
+            label.effect.size = fontSize * 10.2f / 64.1f;
+        }
         list.Add(label);
         return headless.Draw(list);
     };
@@ -657,6 +662,19 @@ TEST_F(SdlRenderTest, LabelsOfSizesThatRoundToOnePixelSizeShareOnePicture) {
             ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
         }
     drawAt(64.6f, false);  // rounds to the next pixel size
+    EXPECT_EQ(headless.backend->Text().CachedLabels(), 2u);
+
+    // An outline whose size lands its copies on the same whole pixels draws the same picture.
+    headless.backend->Text().Clear();
+    first = drawAt(64.1f, false, true);
+    second = drawAt(64.4f, false, true);
+    EXPECT_EQ(headless.backend->Text().CachedLabels(), 1u);
+    for (int y = static_cast<int>(offlineRect.y); y < static_cast<int>(offlineRect.Bottom()); y += 3)
+        for (int x = static_cast<int>(offlineRect.x); x < static_cast<int>(offlineRect.Right()); x += 3) {
+            const Rgba a = PixelAt(first.get(), x, y), b = PixelAt(second.get(), x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
+        }
+    drawAt(80.0f, false, true);  // a wider outline and a larger font
     EXPECT_EQ(headless.backend->Text().CachedLabels(), 2u);
 
     headless.backend->Text().Clear();
