@@ -1,4 +1,4 @@
-// How the loop spends the time between frames on its network pumps (real clock).
+// How the loop spends the time between frames on its network pumps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,16 +9,39 @@
 
 namespace {
 
+// A clock the loop takes for a real one (it hands the idle time to the pumps in slices) whose
+// waits end at once: time passes only where the test says, so nothing waits on the real clock.
+class SleeplessClock final : public Clock {
+public:
+    double Now() const override { return now; }
+    void WaitUntil(double time) override {
+        if (time > now) now = time;
+    }
+    bool IsVirtual() const override { return false; }
+    void Advance(double seconds) { now += seconds; }
+
+private:
+    double now = 0;
+};
+
+MainLoop SleeplessLoop(SleeplessClock*& clock) {
+    auto owned = std::make_unique<SleeplessClock>();
+    clock = owned.get();
+    return MainLoop(std::move(owned));
+}
+
 struct CountingPump {
     bool busy = false;
     int calls = 0;
     int waits = 0;  // calls that were offered idle time
     LoopHook hook;
 
-    void Install(MainLoop& loop) {
-        hook = loop.AddNetworkPump([this](double maxWait) {
+    // A busy pump spends the time it is offered waiting for its sockets, as a poll would.
+    void Install(MainLoop& loop, SleeplessClock& clock) {
+        hook = loop.AddNetworkPump([this, &clock](double maxWait) {
             ++calls;
             if (maxWait > 0) ++waits;
+            if (busy) clock.Advance(maxWait);
             return busy;
         });
     }
@@ -27,11 +50,12 @@ struct CountingPump {
 // With nothing under way anywhere the loop sleeps to the next frame at once instead of handing
 // out slices that every pump returns from at once.
 TEST(MainLoopIdle, PumpsWithNothingUnderWayAreOfferedTheIdleTimeOncePerFrame) {
-    MainLoop loop;
+    SleeplessClock* clock = nullptr;
+    MainLoop loop = SleeplessLoop(clock);
     loop.SetTargetFrameRate(30);
     CountingPump first, second;
-    first.Install(loop);
-    second.Install(loop);
+    first.Install(loop, *clock);
+    second.Install(loop, *clock);
     loop.RunFrame();  // the first frame sets the pace
     first.calls = first.waits = second.calls = second.waits = 0;
     for (int frame = 0; frame < 3; ++frame) loop.RunFrame();
@@ -43,12 +67,13 @@ TEST(MainLoopIdle, PumpsWithNothingUnderWayAreOfferedTheIdleTimeOncePerFrame) {
 // A busy pump beside an idle one is offered slices until the frame is due (the idle one returns
 // from its own slices at once, leaving the time to the busy one).
 TEST(MainLoopIdle, ABusyPumpKeepsTheIdleTimeInSlices) {
-    MainLoop loop;
+    SleeplessClock* clock = nullptr;
+    MainLoop loop = SleeplessLoop(clock);
     loop.SetTargetFrameRate(30);
     CountingPump idle, busy;
     busy.busy = true;
-    idle.Install(loop);
-    busy.Install(loop);
+    idle.Install(loop, *clock);
+    busy.Install(loop, *clock);
     loop.RunFrame();
     idle.waits = busy.waits = 0;
     loop.RunFrame();
