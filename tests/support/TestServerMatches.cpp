@@ -92,6 +92,19 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
     int32_t bots = 0;
     std::map<std::string, double> ticketSeen;  // ticket to the time it was first seen
     std::atomic<bool> stopping{false};
+    // Held by work posted to the server thread while it runs, and by the owner as it stops: once
+    // the owner has set `stopping` under it, no posted tick or matchmaking is still reading the
+    // realtime side, which its owner destroys next.
+    std::mutex serving;
+
+    // Runs `work` on a still living, not stopping Impl (on the server thread).
+    template <typename F>
+    static void IfServing(const std::weak_ptr<Impl>& weak, F&& work) {
+        auto self = weak.lock();
+        if (!self) return;
+        std::lock_guard running(self->serving);
+        if (!self->stopping) work(*self);
+    }
     std::thread ticker;
 
     Impl(TestServer& server, TestServerRealtime& realtime, Options options)
@@ -108,9 +121,7 @@ struct TestServerMatches::Impl : std::enable_shared_from_this<Impl> {
             while (!stopping) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
-                server.Post([weak, seconds] {
-                    if (auto self = weak.lock()) self->Tick(seconds);
-                });
+                server.Post([weak, seconds] { IfServing(weak, [seconds](Impl& self) { self.Tick(seconds); }); });
             }
         });
     }
@@ -435,7 +446,10 @@ TestServerMatches::TestServerMatches(TestServer& server, TestServerRealtime& rea
 }
 
 TestServerMatches::~TestServerMatches() {
-    impl->stopping = true;
+    {
+        std::lock_guard running(impl->serving);
+        impl->stopping = true;
+    }
     if (impl->ticker.joinable()) impl->ticker.join();
 }
 
@@ -491,9 +505,7 @@ void TestServerMatches::InstallRpcs() {
 
 void TestServerMatches::SetTime(double seconds) {
     std::weak_ptr<Impl> weak = impl;
-    impl->server.Post([weak, seconds] {
-        if (auto self = weak.lock()) self->Tick(seconds);
-    });
+    impl->server.Post([weak, seconds] { Impl::IfServing(weak, [seconds](Impl& self) { self.Tick(seconds); }); });
 }
 
 std::string TestServerMatches::CreateMatch(const std::string& arenaName, const std::vector<std::string>& userIds) {
@@ -511,9 +523,7 @@ std::string TestServerMatches::CreateMatchWithBots(const std::string& arenaName,
 
 void TestServerMatches::RunMatchmaker() {
     std::weak_ptr<Impl> weak = impl;
-    impl->server.Post([weak] {
-        if (auto self = weak.lock()) self->Matchmake();
-    });
+    impl->server.Post([weak] { Impl::IfServing(weak, [](Impl& self) { self.Matchmake(); }); });
 }
 
 std::vector<TestMatchView> TestServerMatches::Matches() const {
