@@ -23,8 +23,10 @@ struct DateTime {
 
     [[nodiscard]] static DateTime MinValue();
     [[nodiscard]] static DateTime UtcNow();
-    [[nodiscard]] static DateTime FromUnixSeconds(int64_t seconds);  // a UTC instant
-    [[nodiscard]] static DateTime FromUnixMilliseconds(int64_t milliseconds);  // a UTC instant
+    // A UTC instant; a count outside the four-digit years (records from outside can hold any
+    // 64-bit number) is held to the first or last second of them.
+    [[nodiscard]] static DateTime FromUnixSeconds(int64_t seconds);
+    [[nodiscard]] static DateTime FromUnixMilliseconds(int64_t milliseconds);
     [[nodiscard]] static DateTime FromTimePoint(std::chrono::system_clock::time_point time);  // UTC
     // The same instant as the phone's local time.
     [[nodiscard]] DateTime ToLocalTime() const;
@@ -48,6 +50,11 @@ struct DateTime {
 namespace detail::datetime {
 
 inline constexpr std::chrono::sys_days kMinDay{std::chrono::year{1} / std::chrono::January / 1};
+// The first second after the last day a four-digit year can write.
+inline constexpr std::chrono::sys_days kEndDay{std::chrono::year{10000} / std::chrono::January / 1};
+
+inline constexpr int64_t kFirstSecond = std::chrono::sys_seconds{kMinDay}.time_since_epoch().count();
+inline constexpr int64_t kLastSecond = std::chrono::sys_seconds{kEndDay}.time_since_epoch().count() - 1;
 
 // The local zone's offset from UTC at `instant`, in seconds.
 inline int64_t LocalOffsetSeconds(std::chrono::sys_seconds instant) {
@@ -84,11 +91,16 @@ inline DateTime DateTime::MinValue() {
 inline DateTime DateTime::UtcNow() { return FromTimePoint(std::chrono::system_clock::now()); }
 
 inline DateTime DateTime::FromUnixSeconds(int64_t seconds) {
-    return DateTime{std::chrono::sys_seconds{std::chrono::seconds{seconds}}, DateTimeKind::Utc};
+    using namespace detail::datetime;
+    const int64_t held = seconds < kFirstSecond ? kFirstSecond : seconds > kLastSecond ? kLastSecond : seconds;
+    return DateTime{std::chrono::sys_seconds{std::chrono::seconds{held}}, DateTimeKind::Utc};
 }
 
 inline DateTime DateTime::FromUnixMilliseconds(int64_t milliseconds) {
-    return DateTime{std::chrono::sys_time<std::chrono::milliseconds>{std::chrono::milliseconds{milliseconds}},
+    using namespace detail::datetime;
+    constexpr int64_t kFirst = kFirstSecond * 1000, kLast = kLastSecond * 1000 + 999;
+    const int64_t held = milliseconds < kFirst ? kFirst : milliseconds > kLast ? kLast : milliseconds;
+    return DateTime{std::chrono::sys_time<std::chrono::milliseconds>{std::chrono::milliseconds{held}},
                     DateTimeKind::Utc};
 }
 

@@ -110,6 +110,34 @@ TEST(NakamaUserDataTest, MatchRecordCarriesNoInviterOrBan) {
     EXPECT_FALSE(NakamaExtension::GetNakamaUserData(record).ok());
 }
 
+// Any 64-bit count a record holds becomes a date of a four-digit year, never an overflow.
+TEST(NakamaUserDataTest, TimesBeyondTheFourDigitYearsAreHeldToTheirEnds) {
+    struct Case {
+        std::string seconds;
+        std::string iso;
+    };
+    const Case cases[] = {
+        {"666666666666333266", "9999-12-31T23:59:59Z"},
+        {"9223372036854775807", "9999-12-31T23:59:59Z"},
+        {"253402300799", "9999-12-31T23:59:59Z"},
+        {"-9223372036854775808", "0001-01-01T00:00:00Z"},
+        {"-62135596800", "0001-01-01T00:00:00Z"},
+        {"0", "1970-01-01T00:00:00Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        auto built = NakamaExtension::GetNakamaUserData(NakamaMatchUserRecord{
+            "u-2", "77", "bob", "", R"({"last_online_time_unix": )" + c.seconds + "}", c.seconds});
+        ASSERT_TRUE(built.ok()) << built.error.ToString();
+        EXPECT_EQ(built.value.CreatedDateTime.ToIsoString(), c.iso);
+        if (c.seconds != "0") {
+            EXPECT_EQ(built.value.LastOnlineDateTime.ToIsoString(), c.iso);
+        }
+    }
+    EXPECT_EQ(DateTime::FromUnixMilliseconds(INT64_MAX).ToIsoString(), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(DateTime::FromUnixMilliseconds(INT64_MIN).ToIsoString(), "0001-01-01T00:00:00Z");
+}
+
 TEST(NakamaUserDataTest, FriendRecordGivesItsUsersProfile) {
     Friend entry;
     entry.user = UserWith(R"({"level": 4})");
