@@ -50,7 +50,7 @@ EmailVerificationData EmailVerificationDataConfigJson(std::string_view jsonConfi
     json parsed;
     try {
         parsed = json::parse(jsonConfig);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number too large for a double
         throw std::runtime_error(std::string("EmailVerificationData: not JSON: ") + e.what());
     }
     if (parsed.is_null()) return DefaultEmailVerificationData(serviceBaseUrl);

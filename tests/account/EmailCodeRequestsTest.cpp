@@ -110,6 +110,9 @@ TEST(EmailVerificationDataTest, RepliesAndDefaults) {
     EXPECT_EQ(none.EmailOtpRequestUrl, "u");
     EXPECT_FALSE(none.VerificationReward);
     EXPECT_THROW((void)EmailVerificationDataConfigJson("{not json", base), std::runtime_error);
+    EXPECT_THROW((void)EmailVerificationDataConfigJson("7E87777", base), std::runtime_error);
+    EXPECT_THROW((void)EmailVerificationDataConfigJson(R"({"verification_reward": {"amount": 1e999}})", base),
+                 std::runtime_error);
     EXPECT_THROW((void)EmailVerificationDataConfigJson(R"({"email_otp_request_url": 5})", base), std::runtime_error);
     EXPECT_THROW((void)EmailVerificationDataConfigJson(R"({"verification_reward": {"amount": "x"}})", base),
                  std::runtime_error);
