@@ -41,6 +41,10 @@ TEST(ArenaDatas, ReadsEveryArenaUnderItsKey) {
     EXPECT_EQ(arenas.at("nameless").playerCount, 2);
 
     EXPECT_TRUE(ProcessArenaJson(R"({"arenas":{}})").empty());
+    // The ends of a 32-bit count still read.
+    auto ends = ProcessArenaJson(R"({"arenas":{"a":{"box_count":-2147483648,"player_count":2147483647}}})");
+    EXPECT_EQ(ends.at("a").boxCount, INT32_MIN);
+    EXPECT_EQ(ends.at("a").playerCount, INT32_MAX);
     auto back = ProcessArenaJson(R"({"arenas":{"4_8_2":)" + ArenaItemToJson(team).dump() + "}}");
     EXPECT_EQ(back.at("4_8_2").virtualCurrencyWinnerFirst.size(), 2u);
 }
@@ -62,6 +66,12 @@ TEST(ArenaDatas, EveryFailureIsAnArenaDataErrorWithItsCause) {
         {"a count as text", R"({"arenas":{"a":{"player_count":"4"}}})", "Error deserializing JSON: ", "type must be number"},
         {"a reward that is not a list", R"({"arenas":{"a":{"reward_looser":{}}}})", "Error deserializing JSON: ",
          "not a list"},
+        {"an amount beyond any integer", R"({"arenas":{"a":{"reward_winner_first":[{"type":1,"amount":3.6e26}]}}})",
+         "Error deserializing JSON: ", "amount is out of range"},
+        {"an amount beyond 32 bits", R"({"arenas":{"a":{"fee_cost":{"type":1,"amount":4294967396}}}})",
+         "Error deserializing JSON: ", "amount is out of range"},
+        {"a count below 32 bits", R"({"arenas":{"a":{"box_count":-2147483649}}})", "Error deserializing JSON: ",
+         "box_count is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
