@@ -4,6 +4,8 @@
 // the configuration plays every bot at the default strength.
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonNumber.h"
+
 struct OfflineGameBotIntelligenceData {
     static constexpr float kDefaultIntelligence = 90;
 
@@ -17,10 +19,11 @@ struct OfflineGameBotIntelligenceData {
     friend bool operator==(const OfflineGameBotIntelligenceData&, const OfflineGameBotIntelligenceData&) = default;
 };
 
-// A member that is missing or null keeps the default; one that is not a number throws.
+// A member that is missing or null keeps the default; one that is not a number, or beyond a
+// float's range, throws.
 inline void from_json(const nlohmann::ordered_json& json, OfflineGameBotIntelligenceData& data) {
     const auto read = [&json](const char* key, float& field) {
-        if (auto it = json.find(key); it != json.end() && !it->is_null()) field = it->get<float>();
+        if (auto it = json.find(key); it != json.end() && !it->is_null()) field = JsonNumberAs<float>(*it, key);
     };
     read("two_player_two", data.TwoPlayerTwoIntelligence);
     read("four_player_two", data.FourPlayerTwoIntelligence);

@@ -1,10 +1,10 @@
 #include "match/ArenaDatas.h"
 
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <type_traits>
+
+#include "engine/JsonNumber.h"
 
 namespace {
 
@@ -15,32 +15,15 @@ const Json* Member(const Json& object, const char* key) {
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
-// Whether a number fits the integer it is read into (the library's own cast of a float or a wider
-// integer that does not fit is undefined or wraps).
-template <typename T>
-bool Fits(const Json& value) {
-    using Limits = std::numeric_limits<T>;
-    if (value.is_number_unsigned()) return value.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
-    if (value.is_number_integer()) {
-        const auto v = value.get<int64_t>();
-        if (v < 0) return Limits::is_signed && v >= static_cast<int64_t>(Limits::min());
-        return static_cast<uint64_t>(v) <= static_cast<uint64_t>(Limits::max());
-    }
-    if (value.is_number_float()) {
-        const double v = value.get<double>();
-        return std::isfinite(v) && v >= static_cast<double>(Limits::min()) && v < static_cast<double>(Limits::max()) + 1.0;
-    }
-    return true;  // not a number: the library's type check names it
-}
-
 template <typename T>
 void ReadTo(const Json& object, const char* key, T& out) {
     const Json* value = Member(object, key);
     if (!value) return;
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        if (!Fits<T>(*value)) throw Json::out_of_range::create(406, std::string(key) + " is out of range", value);
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        out = JsonNumberAs<T>(*value, key);
+    } else {
+        value->get_to(out);
     }
-    value->get_to(out);
 }
 
 // A currency's name: read as text, kept in whatever form the record holds it.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonNumber.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -31,16 +33,21 @@ PlayerTier TierKey(const std::string& key) {
 MMRData ReadMMRData(const Json& object) {
     if (!object.is_object()) throw std::runtime_error("an arena's rating configuration is not an object");
     MMRData data;
-    if (const Json* state = Member(object, "state")) data.State = static_cast<MMRState>(state->get<int32_t>());
-    if (const Json* beginners = Member(object, "beginner_matches")) data.BeginnerMatches = beginners->get<int32_t>();
-    if (const Json* familiar = Member(object, "familiar_matches")) data.FamiliarMatches = familiar->get<float>();
+    if (const Json* state = Member(object, "state")) data.State = static_cast<MMRState>(JsonNumberAs<int32_t>(*state, "state"));
+    if (const Json* beginners = Member(object, "beginner_matches")) data.BeginnerMatches = JsonNumberAs<int32_t>(*beginners, "beginner_matches");
+    if (const Json* familiar = Member(object, "familiar_matches")) data.FamiliarMatches = JsonNumberAs<float>(*familiar, "familiar_matches");
     if (const Json* rates = Member(object, "tier_win_rates")) {
-        for (const auto& [key, value] : rates->items()) data.TierWinRates[TierKey(key)] = value.get<float>();
+        for (const auto& [key, value] : rates->items()) data.TierWinRates[TierKey(key)] = JsonNumberAs<float>(value, "tier_win_rates");
     }
     if (const Json* pool = Member(object, "mmr_pool")) {
-        for (const auto& [key, value] : pool->items()) data.MMRPool[TierKey(key)] = value.get<std::vector<float>>();
+        for (const auto& [key, value] : pool->items()) {
+            if (value.is_array()) {
+                for (const auto& bound : value) (void)JsonNumberAs<float>(bound, "mmr_pool");
+            }
+            data.MMRPool[TierKey(key)] = value.get<std::vector<float>>();
+        }
     }
-    if (const Json* delay = Member(object, "cancellation_delay")) data.CancellationDelay = delay->get<int32_t>();
+    if (const Json* delay = Member(object, "cancellation_delay")) data.CancellationDelay = JsonNumberAs<int32_t>(*delay, "cancellation_delay");
     return data;
 }
 

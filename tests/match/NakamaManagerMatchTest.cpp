@@ -453,6 +453,13 @@ TEST(MatchmakingRating, TheConfigurationKeepsDefaultsForWhatItLeavesOut) {
     EXPECT_EQ(config.Arenas.at("4_8_0").BeginnerMatches, 7);
     EXPECT_THROW((void)MmrDataConfigJson("not json"), std::runtime_error);
     EXPECT_THROW((void)MmrDataConfigJson(R"({"arenas":{"a":{"mmr_pool":{"9":[]}}}})"), std::runtime_error);
+    // Numbers that do not fit what they are read into are refused, not cast.
+    for (const char* beyond : {R"({"arenas":{"a":{"state":1e30}}})", R"({"arenas":{"a":{"cancellation_delay":4294967296}}})",
+                               R"({"arenas":{"a":{"familiar_matches":1e300}}})",
+                               R"({"arenas":{"a":{"tier_win_rates":{"0":-1e300}}}})",
+                               R"({"arenas":{"a":{"mmr_pool":{"0":[1,1e300]}}}})"}) {
+        EXPECT_THROW((void)MmrDataConfigJson(beyond), std::runtime_error) << beyond;
+    }
 }
 
 }  // namespace

@@ -107,6 +107,13 @@ TEST_F(GameConfigTest, PresentKeysAreReadAndABrokenOneStopsTheRead) {
     EXPECT_EQ(nakama->LastBundleVersion, 3);
     EXPECT_EQ(nakama->MinimumSupportedBundleVersion, 9);
     EXPECT_TRUE(nakama->IsPingActive);
+
+    // A bot strength beyond a float's range is a broken key too, not a cast.
+    Reply(BackendRPCId::RPCIdGetGameConfig, {{"offline_game_bot_intelligence_data", {{"two_player_two", 1e300}}}});
+    auto beyond = nakama->GetGameConfig();
+    EXPECT_TRUE(RunUntil([&] { return beyond.IsCompleted(); }));
+    EXPECT_THROW(beyond.GetResult(), NakamaException);
+    EXPECT_FLOAT_EQ(nakama->BotIntelligenceData->TwoPlayerTwoIntelligence, 55.5f);
 }
 
 TEST_F(GameConfigTest, WebPaymentLatchFollowsTheBuildsStoreAndNeverClears) {
