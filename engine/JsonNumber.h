@@ -41,3 +41,20 @@ template <typename T, typename Json>
     if (!JsonNumberFits<T>(value)) throw Json::out_of_range::create(406, what + " is out of range", &value);
     return value.template get<T>();
 }
+
+// object.value(key, fallback) with the number checked as JsonNumberAs checks it: the fallback
+// when the key is missing, the library's type error when `object` is not an object or the value
+// is not of T's kind.
+template <typename Json, typename T>
+[[nodiscard]] T JsonValueOr(const Json& object, const std::string& key, const T& fallback) {
+    if (!object.is_object()) {
+        throw Json::type_error::create(306, std::string("cannot use value() with ") + object.type_name(), &object);
+    }
+    const auto found = object.find(key);
+    if (found == object.end()) return fallback;
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        return JsonNumberAs<T>(*found, key);
+    } else {
+        return found->template get<T>();
+    }
+}

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Console.h"
+#include "engine/JsonNumber.h"
 #include "engine/Scene.h"
 #include "engine/assets/PngSize.h"
 
@@ -172,10 +173,11 @@ void AssetCatalogue::LoadSpriteNow(detail::AssetLoadState<std::shared_ptr<const 
     if (std::ifstream settingsFile(settingsPath); settingsFile) {
         try {
             auto settings = nlohmann::json::parse(settingsFile);
-            if (auto p = settings.find("pivot"); p != settings.end()) pivot = {p->at(0).get<float>(), p->at(1).get<float>()};
-            pixelsPerUnit = settings.value("pixelsPerUnit", pixelsPerUnit);
+            if (auto p = settings.find("pivot"); p != settings.end()) pivot = {JsonNumberAs<float>(p->at(0), "pivot"), JsonNumberAs<float>(p->at(1), "pivot")};
+            pixelsPerUnit = JsonValueOr(settings, "pixelsPerUnit", pixelsPerUnit);
             if (auto b = settings.find("border"); b != settings.end()) {
-                border = {b->at(0).get<float>(), b->at(1).get<float>(), b->at(2).get<float>(), b->at(3).get<float>()};
+                border = {JsonNumberAs<float>(b->at(0), "border"), JsonNumberAs<float>(b->at(1), "border"),
+                          JsonNumberAs<float>(b->at(2), "border"), JsonNumberAs<float>(b->at(3), "border")};
             }
         } catch (const std::exception& e) {
             // The picture itself is fine; a bad settings file keeps the defaults and says so.

@@ -1,5 +1,8 @@
 #include "framework/settings/GameConfig.h"
 
+#include <type_traits>
+
+#include "engine/JsonNumber.h"
 #include "framework/core/GlobalLogger.h"
 
 namespace {
@@ -12,7 +15,11 @@ void Read(const nlohmann::json& j, const char* field, T& into) {
         return;
     }
     try {
-        into = it->get<T>();
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            into = JsonNumberAs<T>(*it, field);
+        } else {
+            into = it->get<T>();
+        }
     } catch (const nlohmann::json::exception&) {
         GlobalLogger::LogWarning(std::string("GameConfig: \"") + field + "\" has the wrong type; the default is kept");
     }
@@ -21,9 +28,9 @@ void Read(const nlohmann::json& j, const char* field, T& into) {
 ProgressionReward ReadReward(const nlohmann::json& j) {
     ProgressionReward reward;
     reward.rewardName = j.value("rewardName", std::string{});
-    reward.unlockAtLevel = j.value("unlockAtLevel", 0);
-    reward.unlockKey = static_cast<UnlockableSectionName>(j.value("unlockKey", 0));
-    reward.activateRewardType = static_cast<ActivateRewardType>(j.value("activateRewardType", 0));
+    reward.unlockAtLevel = JsonValueOr(j, "unlockAtLevel", 0);
+    reward.unlockKey = static_cast<UnlockableSectionName>(JsonValueOr(j, "unlockKey", 0));
+    reward.activateRewardType = static_cast<ActivateRewardType>(JsonValueOr(j, "activateRewardType", 0));
     reward.rewardIconChest = j.value("rewardIconChest", std::string{});
     return reward;
 }
@@ -48,7 +55,7 @@ void from_json(const nlohmann::json& j, GameConfig& config) {
     config.progressions.clear();
     for (const auto& p : j.value("progressions", nlohmann::json::array())) {
         Progression progression;
-        progression.level = p.value("level", 0);
+        progression.level = JsonValueOr(p, "level", 0);
         for (const auto& r : p.value("progressionRewardsList", nlohmann::json::array())) {
             progression.progressionRewardsList.push_back(ReadReward(r));
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Console.h"
+#include "engine/JsonNumber.h"
 #include "engine/assets/AssetCatalogue.h"
 
 namespace {
@@ -89,22 +90,22 @@ void ForEachElement(const nlohmann::json& json, const char* key, F&& each) {
 AnimationClip ReadAnimationClip(const nlohmann::json& json, std::string_view name) {
     AnimationClip clip;
     clip.name = json.value("name", std::string(name));
-    clip.length = json.value("length", clip.length);
+    clip.length = JsonValueOr(json, "length", clip.length);
     clip.loop = json.value("loop", false);
     ForEachElement(json, "curves", [&](const nlohmann::json& entry) {
         AnimationCurve curve;
         curve.path = entry.value("path", "");
         curve.property = PropertyNamed(entry.at("property").get<std::string>());
-        for (const auto& key : entry.at("keys")) curve.keys.emplace_back(key.at(0).get<float>(), key.at(1).get<float>());
+        for (const auto& key : entry.at("keys")) curve.keys.emplace_back(JsonNumberAs<float>(key.at(0), "keys"), JsonNumberAs<float>(key.at(1), "keys"));
         clip.curves.push_back(std::move(curve));
     });
     ForEachElement(json, "events", [&](const nlohmann::json& entry) {
         AnimationEvent event;
-        event.time = entry.value("time", 0.0f);
+        event.time = JsonValueOr(entry, "time", 0.0f);
         event.functionName = entry.at("function").get<std::string>();
         event.stringParameter = entry.value("string", "");
-        event.floatParameter = entry.value("float", 0.0f);
-        event.intParameter = entry.value("int", 0);
+        event.floatParameter = JsonValueOr(entry, "float", 0.0f);
+        event.intParameter = JsonValueOr(entry, "int", 0);
         clip.events.push_back(std::move(event));
     });
     return clip;
@@ -121,15 +122,15 @@ AnimatorController ReadAnimatorController(
             state.clip = clips(clipName);
             if (!state.clip) throw std::runtime_error("state \"" + state.name + "\" names the missing clip \"" + clipName + "\"");
         }
-        state.length = entry.value("length", state.length);
-        state.speed = entry.value("speed", state.speed);
+        state.length = JsonValueOr(entry, "length", state.length);
+        state.speed = JsonValueOr(entry, "speed", state.speed);
         controller.states.push_back(std::move(state));
     }
     ForEachElement(json, "parameters", [&](const nlohmann::json& entry) {
         AnimatorParameter parameter;
         parameter.name = entry.at("name").get<std::string>();
         parameter.type = ParameterTypeNamed(entry.value("type", "Trigger"));
-        parameter.defaultValue = entry.value("default", 0.0f);
+        parameter.defaultValue = JsonValueOr(entry, "default", 0.0f);
         controller.parameters.push_back(std::move(parameter));
     });
     ForEachElement(json, "transitions", [&](const nlohmann::json& entry) {
@@ -137,12 +138,12 @@ AnimatorController ReadAnimatorController(
         transition.from = entry.value("from", "");
         transition.to = entry.at("to").get<std::string>();
         transition.hasExitTime = entry.contains("exitTime");
-        transition.exitTime = entry.value("exitTime", transition.exitTime);
+        transition.exitTime = JsonValueOr(entry, "exitTime", transition.exitTime);
         ForEachElement(entry, "conditions", [&](const nlohmann::json& condition) {
             AnimatorCondition c;
             c.mode = ConditionModeNamed(condition.value("mode", "If"));
             c.parameter = condition.at("parameter").get<std::string>();
-            c.threshold = condition.value("threshold", 0.0f);
+            c.threshold = JsonValueOr(condition, "threshold", 0.0f);
             transition.conditions.push_back(std::move(c));
         });
         if (!controller.FindState(transition.to)) throw std::runtime_error("a transition goes to no state \"" + transition.to + "\"");

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/Console.h"
+#include "engine/JsonNumber.h"
 #include "engine/assets/AssetCatalogue.h"
 
 namespace {
@@ -67,24 +68,24 @@ void from_json(const nlohmann::json& json, UiTheme& theme) {
     });
     ForEachMember(json, "textStyles", [&](const std::string& name, const nlohmann::json& value) {
         UiTextStyle style;
-        style.size = value.value("size", style.size);
+        style.size = JsonValueOr(value, "size", style.size);
         style.bold = value.value("bold", false);
         style.color = value.value("color", style.color);
-        style.lineSpacing = value.value("lineSpacing", style.lineSpacing);
+        style.lineSpacing = JsonValueOr(value, "lineSpacing", style.lineSpacing);
         if (value.contains("effect")) {
             const auto& effect = value.at("effect");
             const std::string kind = effect.value("kind", "shadow");
             style.effect.kind = kind == "outline" ? TextEffect::Kind::Outline : TextEffect::Kind::Shadow;
             style.effectColor = effect.value("color", "shadow");
             if (effect.contains("offset")) {
-                style.effect.offset = {effect.at("offset").at(0).get<float>(), effect.at("offset").at(1).get<float>()};
+                style.effect.offset = {JsonNumberAs<float>(effect.at("offset").at(0), "offset"), JsonNumberAs<float>(effect.at("offset").at(1), "offset")};
             }
-            style.effect.size = effect.value("size", style.effect.size);
+            style.effect.size = JsonValueOr(effect, "size", style.effect.size);
         }
         theme.textStyles[name] = style;
     });
-    ForEachMember(json, "radii", [&](const std::string& name, const nlohmann::json& value) { theme.radii[name] = value.get<float>(); });
-    ForEachMember(json, "spacing", [&](const std::string& name, const nlohmann::json& value) { theme.spacing[name] = value.get<float>(); });
+    ForEachMember(json, "radii", [&](const std::string& name, const nlohmann::json& value) { theme.radii[name] = JsonNumberAs<float>(value, name); });
+    ForEachMember(json, "spacing", [&](const std::string& name, const nlohmann::json& value) { theme.spacing[name] = JsonNumberAs<float>(value, name); });
     ForEachMember(json, "frames", [&](const std::string& name, const nlohmann::json& value) { theme.frames[name] = value.get<std::string>(); });
 }
 
