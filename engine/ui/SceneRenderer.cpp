@@ -18,6 +18,17 @@ void SceneRenderer::Build(const Scene* scene, DrawList& list) {
     SceneRenderer(scene, nullptr).BuildInto(list);
 }
 
+bool SceneRenderer::RendererUnderCanvas(const GameObject& object) {
+    // Renderers of one parent mostly come one after another (a board's lines, then its dots).
+    if (object.GetComponent<Canvas>()) return true;
+    const GameObject* parent = object.Parent();
+    if (parent != lastParent || !parent) {
+        lastParent = parent;
+        lastParentUnder = UnderCanvas(parent);
+    }
+    return lastParentUnder;
+}
+
 bool SceneRenderer::UnderCanvas(const GameObject* node) {
     if (!node) return false;
     // A new entry's frame is 0, which no built frame has. The walk up may add entries: a
@@ -41,7 +52,8 @@ void SceneRenderer::BuildInto(DrawList& list) {
         ++builtFrames;
         if (underCanvas.size() > 2 * answeredThisFrame + 256) underCanvas.clear();
         answeredThisFrame = 0;
-        WorldRenderer::Draw(*camera, list, [this](const Renderer2D& r) { return UnderCanvas(&r.GetGameObject()); });
+        lastParent = nullptr;
+        WorldRenderer::Draw(*camera, list, [this](const Renderer2D& r) { return RendererUnderCanvas(r.GetGameObject()); });
     }
     for (const auto& item : WalkCanvases(scene)) {
         switch (item.kind) {

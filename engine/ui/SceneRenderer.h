@@ -27,6 +27,7 @@ public:
     const DrawList& LastFrame() const { return frame; }
 
 private:
+    bool RendererUnderCanvas(const GameObject& object);
     bool UnderCanvas(const GameObject* node);
 
     const Scene* scene;
@@ -38,6 +39,8 @@ private:
         bool under = false;
     };
     std::unordered_map<const GameObject*, UnderCanvasAnswer> underCanvas;
+    const GameObject* lastParent = nullptr;  // this frame's last parent asked about, and its answer
+    bool lastParentUnder = false;
     uint64_t builtFrames = 0;
     size_t answeredThisFrame = 0;
     DrawList frame;
