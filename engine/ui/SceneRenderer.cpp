@@ -53,7 +53,8 @@ void SceneRenderer::BuildInto(DrawList& list) {
         if (underCanvas.size() > 2 * answeredThisFrame + 256) underCanvas.clear();
         answeredThisFrame = 0;
         lastParent = nullptr;
-        WorldRenderer::Draw(*camera, list, [this](const Renderer2D& r) { return RendererUnderCanvas(r.GetGameObject()); });
+        WorldRenderer::Draw(*camera, list,
+                            [this](const Renderer2D& r) { return RendererUnderCanvas(r.GetGameObject()); });
     }
     for (const auto& item : WalkCanvases(scene)) {
         switch (item.kind) {

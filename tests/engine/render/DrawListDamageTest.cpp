@@ -72,7 +72,8 @@ TEST(DrawListDamageTest, LabelsThatDrawTheSamePictureChangeNothing) {
     otherList.Add(Box(0, 0));
     EXPECT_EQ(ChangedAreas(shown, pulsedList, RectOf, 4, samePicture), std::vector<DrawRect>{});
     EXPECT_EQ(ChangedAreas(shown, otherList, RectOf, 4, samePicture), std::vector<DrawRect>{label.rect});
-    EXPECT_EQ(ChangedAreas(shown, pulsedList, RectOf), std::vector<DrawRect>{label.rect}) << "without the backend's answer";
+    EXPECT_EQ(ChangedAreas(shown, pulsedList, RectOf), std::vector<DrawRect>{label.rect})
+        << "without the backend's answer";
 }
 
 TEST(DrawListDamageTest, TheWholePictureWhenTheListsDoNotLineUpOrAClipChanges) {

@@ -297,7 +297,8 @@ TEST(SdlBackendTest, AFrameThatComesOutAsThePictureOnScreenSendsNothing) {
     float x = 10, alpha = 0.8f, fontSize = 64;
     backend.SetDrawListSource([&](DrawList& list) {
         list.Add(DrawSolidRect{{x, 20, 100, 100}, Color(0.9f, 0.2f, 0.2f, alpha)});
-        list.Add(DrawText{"نوبت شما", {.fontSize = fontSize, .bold = true}, Color::White(), {200, 1500, 680, 140}, TextHAlign::Center, TextVAlign::Middle, false});
+        list.Add(DrawText{"نوبت شما", {.fontSize = fontSize, .bold = true}, Color::White(), {200, 1500, 680, 140},
+                          TextHAlign::Center, TextVAlign::Middle, false});
     });
     loop.RunFrame();
     struct Step {
