@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -66,7 +67,8 @@ GameHost::Created GameHost::Create(const AppOptions& options) {
     host->scene = std::make_unique<Scene>(*host->loop);
     host->catalogue = std::make_unique<AssetCatalogue>(AssetCatalogue::DefaultRoot());
     Scene* scene = host->scene.get();
-    host->backend->SetDrawListSource([scene](DrawList& list) { SceneRenderer::Build(scene, list); });
+    host->backend->SetDrawListSource(
+        [renderer = std::make_shared<SceneRenderer>(scene, nullptr)](DrawList& list) { renderer->BuildInto(list); });
     return {std::move(host), {}};
 }
 

@@ -130,7 +130,8 @@ DrawRect CommandBounds(const DrawCommand& command, const TextBoundsFn& textBound
 }
 
 std::optional<std::vector<DrawRect>> ChangedAreas(const DrawList& shown, const DrawList& next,
-                                                   const TextBoundsFn& textBounds, size_t maxAreas) {
+                                                   const TextBoundsFn& textBounds, size_t maxAreas,
+                                                   const SameTextPictureFn& samePicture) {
     if (shown.Size() != next.Size() || shown.canvasWidth != next.canvasWidth ||
         shown.canvasHeight != next.canvasHeight || shown.clearColor != next.clearColor) {
         return std::nullopt;
@@ -162,6 +163,11 @@ std::optional<std::vector<DrawRect>> ChangedAreas(const DrawList& shown, const D
         if (before[i] == after[i]) continue;
         // A clip moved or changed its kind: what it lets through may differ anywhere.
         if (isClip(before[i]) || isClip(after[i])) return std::nullopt;
+        if (samePicture) {
+            const auto* labelBefore = std::get_if<DrawText>(&before[i]);
+            const auto* labelAfter = std::get_if<DrawText>(&after[i]);
+            if (labelBefore && labelAfter && samePicture(*labelBefore, *labelAfter)) continue;
+        }
         if (const DrawRect swept = SweptSector(before[i], after[i]); !swept.Empty()) {
             add(swept);
             continue;

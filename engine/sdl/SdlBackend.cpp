@@ -3,7 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -35,6 +38,34 @@ bool RasterizesInSoftware(SDL_Renderer* renderer) {
     }
     return false;
 }
+
+// The bytes of `rect` (inside the surface) in `surface`'s pixels, row after row.
+void KeepPixels(const SDL_Surface& surface, const SDL_Rect& rect, std::vector<Uint8>& kept) {
+    const int bytes = surface.format->BytesPerPixel;
+    const auto rowBytes = static_cast<size_t>(rect.w * bytes);
+    kept.resize(rowBytes * static_cast<size_t>(rect.h));
+    const auto* pixels = static_cast<const Uint8*>(surface.pixels);
+    for (int y = 0; y < rect.h; ++y) {
+        std::memcpy(kept.data() + static_cast<size_t>(y) * rowBytes,
+                    pixels + static_cast<ptrdiff_t>(rect.y + y) * surface.pitch + rect.x * bytes, rowBytes);
+    }
+}
+
+bool SamePixels(const SDL_Surface& surface, const SDL_Rect& rect, const std::vector<Uint8>& kept) {
+    const int bytes = surface.format->BytesPerPixel;
+    const auto rowBytes = static_cast<size_t>(rect.w * bytes);
+    if (kept.size() != rowBytes * static_cast<size_t>(rect.h)) return false;
+    const auto* pixels = static_cast<const Uint8*>(surface.pixels);
+    for (int y = 0; y < rect.h; ++y) {
+        if (std::memcmp(kept.data() + static_cast<size_t>(y) * rowBytes,
+                        pixels + static_cast<ptrdiff_t>(rect.y + y) * surface.pitch + rect.x * bytes, rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 }  // namespace
 
@@ -251,7 +282,9 @@ void SdlBackend::DrawFrame() {
     SDL_Texture* frame = FrameTexture();
     std::optional<std::vector<DrawRect>> areas;
     if (frame && frameDrawn && !redrawNeeded) {
-        areas = ChangedAreas(drawList, nextList, [this](const DrawText& label) { return renderer->TextBounds(label); });
+        areas = ChangedAreas(
+            drawList, nextList, [this](const DrawText& label) { return renderer->TextBounds(label); }, 4,
+            [this](const DrawText& a, const DrawText& b) { return renderer->SameTextPicture(a, b); });
     }
     std::swap(nextList, drawList);
     redrawNeeded = false;
@@ -269,6 +302,7 @@ void SdlBackend::DrawFrame() {
         SDL_RenderCopy(sdlRenderer.get(), frame, nullptr, nullptr);
     }
     lastFrameAreas = areas ? areas->size() : 0;
+    lastFrameAreasSent = lastFrameAreas;
     frameDrawn = true;
     ++framesPresented;
     SDL_RenderPresent(sdlRenderer.get());
@@ -278,15 +312,33 @@ void SdlBackend::DrawSoftwareWindowFrame() {
     if (windowSurfaceStale && !MakeSoftwareWindowRenderer()) return;
     std::optional<std::vector<DrawRect>> areas;
     if (frameDrawn && !redrawNeeded) {
-        areas = ChangedAreas(drawList, nextList, [this](const DrawText& label) { return renderer->TextBounds(label); });
+        areas = ChangedAreas(
+            drawList, nextList, [this](const DrawText& label) { return renderer->TextBounds(label); }, 4,
+            [this](const DrawText& a, const DrawText& b) { return renderer->SameTextPicture(a, b); });
     }
     std::swap(nextList, drawList);
     redrawNeeded = false;
     std::vector<SDL_Rect> sent;
     if (areas) {
+        // The window's surface holds what the screen shows, so an area painted again exactly as
+        // it was (a timer ring that moved by less than a pixel) need not be sent: a frame whose
+        // areas all came out the same sends nothing and waits on no reply from the display.
+        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+        const bool readable = surface && surface->pixels && !SDL_MUSTLOCK(surface);
         for (const DrawRect& area : *areas) {
+            const SDL_Rect before = renderer->AreaPixels(area);
+            if (readable && before.w > 0 && before.h > 0) {
+                SDL_RenderFlush(sdlRenderer.get());
+                KeepPixels(*surface, before, keptPixels);
+            }
             renderer->Draw(drawList, &area);
-            if (const SDL_Rect pixels = renderer->AreaPixels(area); pixels.w > 0 && pixels.h > 0) sent.push_back(pixels);
+            const SDL_Rect pixels = renderer->AreaPixels(area);
+            if (pixels.w <= 0 || pixels.h <= 0) continue;
+            if (readable && before.w > 0 && before.h > 0 && SameRect(pixels, before)) {
+                SDL_RenderFlush(sdlRenderer.get());
+                if (SamePixels(*surface, pixels, keptPixels)) continue;
+            }
+            sent.push_back(pixels);
         }
     } else {
         renderer->Draw(drawList);
@@ -300,6 +352,7 @@ void SdlBackend::DrawSoftwareWindowFrame() {
         SDL_UpdateWindowSurface(window.get());
     }
     lastFrameAreas = areas ? areas->size() : 0;
+    lastFrameAreasSent = sent.size();
     frameDrawn = true;
     ++framesPresented;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/MainLoop.h"
@@ -63,6 +64,9 @@ public:
     [[nodiscard]] uint64_t FramesPresented() const { return framesPresented; }
     // How many areas of the window the last presented frame painted again; 0: all of it.
     [[nodiscard]] size_t LastFrameAreas() const { return lastFrameAreas; }
+    // How many of those went to the screen: an area painted again exactly as it was is not sent
+    // (a window that draws in software).
+    [[nodiscard]] size_t LastFrameAreasSent() const { return lastFrameAreasSent; }
     // Writes the last frame drawn to a PNG file; false, with a log line, when it cannot.
     [[nodiscard]] bool WriteScreenshot(const std::string& path);
     // Writes the screenshot the options ask for (once); true when there was none to write.
@@ -133,6 +137,8 @@ private:
     bool redrawNeeded = true;
     uint64_t framesPresented = 0;
     size_t lastFrameAreas = 0;
+    size_t lastFrameAreasSent = 0;
+    std::vector<Uint8> keptPixels;  // software window: an area's pixels before it is painted again
     bool finished = false;
     bool screenSaverDisabled = false;
     LoopHook inputHook;

@@ -277,6 +277,14 @@ DrawRect SdlRenderer::TextBounds(const DrawText& label) {
             static_cast<float>(placed->dest.h) / viewport.scale};
 }
 
+bool SdlRenderer::SameTextPicture(const DrawText& a, const DrawText& b) {
+    const auto first = text.Place(renderer, a, viewport);
+    const auto second = text.Place(renderer, b, viewport);
+    if (!first || !second) return !first && !second;
+    return first->image == second->image && first->tint == second->tint && first->dest.x == second->dest.x &&
+           first->dest.y == second->dest.y && first->dest.w == second->dest.w && first->dest.h == second->dest.h;
+}
+
 void SdlRenderer::PushClip(const DrawRect& rect) {
     SDL_Rect clip = ToPixels(viewport.ToOutput(rect));
     if (!clips.empty()) {

@@ -30,6 +30,9 @@ public:
     // Where a label's pixels land on the canvas as the last Draw placed the canvas (its shadow
     // or outline included); empty for a label that shows nothing.
     [[nodiscard]] DrawRect TextBounds(const DrawText& label);
+    // Whether two labels draw the same picture at the same pixels with the same tint, as the
+    // last Draw placed the canvas (both showing nothing counts as the same).
+    [[nodiscard]] bool SameTextPicture(const DrawText& a, const DrawText& b);
     // The whole output pixels an area of the canvas touches, one more on each side for filtered
     // edges, within the output as the last Draw placed the canvas.
     [[nodiscard]] SDL_Rect AreaPixels(const DrawRect& area) const;

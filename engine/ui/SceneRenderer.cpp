@@ -8,30 +8,53 @@
 #include "engine/ui/UiWalk.h"
 #include "engine/world/WorldRenderer.h"
 
-SceneRenderer::SceneRenderer(Scene* scene, MainLoop* loop) : scene(scene) {
+SceneRenderer::SceneRenderer(const Scene* scene, MainLoop* loop) : scene(scene) {
     if (loop) hook = loop->AddHook(LoopPhase::Draw, [this] { BuildFrame(); });
 }
 
-void SceneRenderer::BuildFrame() { Build(scene, frame); }
+void SceneRenderer::BuildFrame() { BuildInto(frame); }
 
 void SceneRenderer::Build(const Scene* scene, DrawList& list) {
+    SceneRenderer(scene, nullptr).BuildInto(list);
+}
+
+bool SceneRenderer::RendererUnderCanvas(const GameObject& object) {
+    // Renderers of one parent mostly come one after another (a board's lines, then its dots).
+    if (object.GetComponent<Canvas>()) return true;
+    const GameObject* parent = object.Parent();
+    if (parent != lastParent || !parent) {
+        lastParent = parent;
+        lastParentUnder = UnderCanvas(parent);
+    }
+    return lastParentUnder;
+}
+
+bool SceneRenderer::UnderCanvas(const GameObject* node) {
+    if (!node) return false;
+    // A new entry's frame is 0, which no built frame has. The walk up may add entries: a
+    // reference into the map stays valid through that.
+    UnderCanvasAnswer& answer = underCanvas.try_emplace(node).first->second;
+    if (answer.frame == builtFrames) return answer.under;
+    const bool under = node->GetComponent<Canvas>() != nullptr || UnderCanvas(node->Parent());
+    answer = {builtFrames, under};
+    ++answeredThisFrame;
+    return under;
+}
+
+void SceneRenderer::BuildInto(DrawList& list) {
     list.Clear();
     list.clearColor = Color::Black();
     Camera* camera = Camera::Main();
     if (camera && (!scene || &camera->GetGameObject().GetScene() == scene)) {
-        // Renderers under a canvas (particles of a dialog) are drawn with their canvas. Renderers
-        // share their ancestors (a board's lines and dots), so each object is asked once a frame.
-        static std::unordered_map<const GameObject*, bool> underCanvas;
-        underCanvas.clear();
-        const auto isUnderCanvas = [](const auto& self, const GameObject* node) -> bool {
-            if (!node) return false;
-            if (const auto known = underCanvas.find(node); known != underCanvas.end()) return known->second;
-            const bool under = node->GetComponent<Canvas>() != nullptr || self(self, node->Parent());
-            underCanvas.emplace(node, under);
-            return under;
-        };
+        // Renderers under a canvas (particles of a dialog) are drawn with their canvas. Entries of
+        // objects gone long ago (an old object's address may come back as a new one's, and is
+        // then asked again) are let go when they outnumber the frame's own.
+        ++builtFrames;
+        if (underCanvas.size() > 2 * answeredThisFrame + 256) underCanvas.clear();
+        answeredThisFrame = 0;
+        lastParent = nullptr;
         WorldRenderer::Draw(*camera, list,
-                            [&](const Renderer2D& r) { return isUnderCanvas(isUnderCanvas, &r.GetGameObject()); });
+                            [this](const Renderer2D& r) { return RendererUnderCanvas(r.GetGameObject()); });
     }
     for (const auto& item : WalkCanvases(scene)) {
         switch (item.kind) {

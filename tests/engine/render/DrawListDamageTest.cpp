@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,31 @@ TEST(DrawListDamageTest, TheAreasHoldEveryChangedCommandBeforeAndAfter) {
         ASSERT_TRUE(areas.has_value());
         EXPECT_EQ(*areas, c.areas);
     }
+}
+
+// Labels the backend finds to draw the same picture change nothing; any other change to a label,
+// or a label that draws another picture, still counts.
+TEST(DrawListDamageTest, LabelsThatDrawTheSamePictureChangeNothing) {
+    const DrawText label{"نوبت شما", {.fontSize = 64}, Color::White(), {300, 900, 480, 120}};
+    DrawText pulsed = label;
+    pulsed.style.fontSize = 64.3f;
+    DrawText other = label;
+    other.text = "نوبت آبی";
+    // Same picture while the font size rounds to the same whole size.
+    const SameTextPictureFn samePicture = [](const DrawText& a, const DrawText& b) {
+        return a.text == b.text && std::lround(a.style.fontSize) == std::lround(b.style.fontSize);
+    };
+    DrawList shown, pulsedList, otherList;
+    shown.Add(label);
+    shown.Add(Box(0, 0));
+    pulsedList.Add(pulsed);
+    pulsedList.Add(Box(0, 0));
+    otherList.Add(other);
+    otherList.Add(Box(0, 0));
+    EXPECT_EQ(ChangedAreas(shown, pulsedList, RectOf, 4, samePicture), std::vector<DrawRect>{});
+    EXPECT_EQ(ChangedAreas(shown, otherList, RectOf, 4, samePicture), std::vector<DrawRect>{label.rect});
+    EXPECT_EQ(ChangedAreas(shown, pulsedList, RectOf), std::vector<DrawRect>{label.rect})
+        << "without the backend's answer";
 }
 
 TEST(DrawListDamageTest, TheWholePictureWhenTheListsDoNotLineUpOrAClipChanges) {

@@ -286,6 +286,43 @@ TEST(SdlBackendTest, AWindowPaintsAgainOnlyWhatChangedAndShowsTheWholeFramesPict
     EXPECT_EQ(differing, 0);
 }
 
+// A frame whose list differs only in what comes out as the same pixels sends nothing: a label
+// whose size rounds to the same font size paints no area, and a box whose colour changed by less
+// than a step is painted again but not sent.
+TEST(SdlBackendTest, AFrameThatComesOutAsThePictureOnScreenSendsNothing) {
+    Window window;
+    ASSERT_TRUE(window.created.backend) << window.created.error;
+    SdlBackend& backend = *window.created.backend;
+    MainLoop& loop = window.loop;
+    float x = 10, alpha = 0.8f, fontSize = 64;
+    backend.SetDrawListSource([&](DrawList& list) {
+        list.Add(DrawSolidRect{{x, 20, 100, 100}, Color(0.9f, 0.2f, 0.2f, alpha)});
+        list.Add(DrawText{"نوبت شما", {.fontSize = fontSize, .bold = true}, Color::White(), {200, 1500, 680, 140},
+                          TextHAlign::Center, TextVAlign::Middle, false});
+    });
+    loop.RunFrame();
+    struct Step {
+        std::string name;
+        std::function<void()> change;
+        size_t areas, sent;
+    };
+    const std::vector<Step> steps = {
+        {"a label at a size of the same font size", [&] { fontSize = 64.2f; }, 0, 0},
+        {"a colour closer than a step", [&] { alpha = 0.8001f; }, 1, 0},
+        {"a box that moved", [&] { x = 40; }, 1, 1},
+        {"a label at another font size", [&] { fontSize = 72; }, 1, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto before = backend.FramesPresented();
+        loop.RunFrame();
+        EXPECT_EQ(backend.FramesPresented(), before + 1);
+        EXPECT_EQ(backend.LastFrameAreas(), step.areas);
+        EXPECT_EQ(backend.LastFrameAreasSent(), step.sent);
+    }
+}
+
 // A window whose size changed draws its next frame whole, on the window's new surface where it
 // draws by itself, with its labels made again.
 TEST(SdlBackendTest, AResizedWindowDrawsItsNextFrameWhole) {
