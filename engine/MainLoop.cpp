@@ -18,6 +18,7 @@ struct Hook {
 struct Pump {
     uint64_t id;
     std::function<bool(double)> pump;
+    std::function<bool()> awaited;  // null: what is under way is awaited
 };
 
 struct Timer {
@@ -66,19 +67,28 @@ struct LoopImpl {
         }
     }
 
-    // Returns whether any pump has something under way.
-    bool RunPumps(double wait) {
+    // Returns whether any pump has something under way. `waitOf` gives each pump the time it
+    // may wait, asked just before its turn.
+    template <class WaitOf>
+    bool RunPumpsWith(WaitOf waitOf) {
         std::vector<uint64_t> ids;
         for (const auto& p : pumps) ids.push_back(p.id);
         bool busy = false;
         for (uint64_t id : ids) {
             auto it = std::find_if(pumps.begin(), pumps.end(), [id](const Pump& p) { return p.id == id; });
             if (it == pumps.end()) continue;
+            const double wait = waitOf(*it);
             auto pump = it->pump;
             busy = pump(wait) || busy;
         }
         return busy;
     }
+
+    bool RunPumps(double wait) {
+        return RunPumpsWith([wait](const Pump&) { return wait; });
+    }
+
+    static bool Awaits(const Pump& pump) { return pump.awaited && pump.awaited(); }
 
     void RunDueTimers(std::map<std::pair<double, uint64_t>, std::function<void()>>& timers, double now) {
         // A small tolerance absorbs the rounding of summed frame times (0.5 s of 1/60 s frames).
@@ -102,8 +112,13 @@ struct LoopImpl {
     // before it, so a reply is not held until the next frame; work posted there counts as
     // something under way, so the pumps are offered the time once more.
     bool RunIdlePumps(double wait) {
+        return RunIdlePumpsWith([wait](const Pump&) { return wait; });
+    }
+
+    template <class WaitOf>
+    bool RunIdlePumpsWith(WaitOf waitOf) {
         const size_t queued = posted.size();
-        bool busy = RunPumps(wait);
+        bool busy = RunPumpsWith(waitOf);
         if (posted.size() > queued) {
             RunPosted();
             busy = true;
@@ -162,11 +177,23 @@ struct LoopImpl {
             if (pumps.empty()) break;
             // One pump may sleep the whole time; several share it in short slices, in which a
             // pump with nothing under way returns at once and leaves the time to the others.
-            // When none has anything, nothing can arrive before the next frame.
-            if (!RunIdlePumps(pumps.size() == 1 ? left : std::min(left, 0.001))) break;
+            // While a pump awaits something, the pumps that only listen get no slice: the one
+            // whose reply is coming is the one that waits for it. When none has anything,
+            // nothing can arrive before the next frame.
+            const bool anyAwaited = std::any_of(pumps.begin(), pumps.end(), Awaits);
+            const bool single = pumps.size() == 1;
+            if (!RunIdlePumpsWith([this, anyAwaited, single](const Pump& pump) {
+                    if (anyAwaited && pump.awaited && !pump.awaited()) return 0.0;
+                    const double rest = std::max(0.0, FrameDue() - clock->Now());
+                    return single ? rest : std::min(rest, kIdleSlice);
+                })) {
+                break;
+            }
         }
         WaitForFrame();
     }
+
+    static constexpr double kIdleSlice = 0.001;
 
     void RunFrame() {
         double now = clock->Now();
@@ -320,9 +347,9 @@ LoopHook MainLoop::AddHook(LoopPhase phase, std::function<void()> callback) {
     return LoopHook(impl, id);
 }
 
-LoopHook MainLoop::AddNetworkPump(std::function<bool(double)> pump) {
+LoopHook MainLoop::AddNetworkPump(std::function<bool(double)> pump, std::function<bool()> awaited) {
     uint64_t id = impl->nextId++;
-    impl->pumps.push_back({id, std::move(pump)});
+    impl->pumps.push_back({id, std::move(pump), std::move(awaited)});
     return LoopHook(impl, id);
 }
 

@@ -93,7 +93,14 @@ public:
     // time left before the next frame (it may block that long waiting for its sockets). It
     // returns whether it has anything under way: while none has, the loop sleeps to the next
     // frame instead of handing out slices of its idle time.
-    [[nodiscard]] LoopHook AddNetworkPump(std::function<bool(double maxWaitSeconds)> pump);
+    // `awaited`, when given, tells whether what is under way includes something the game waits
+    // for (a request's reply, a connection being made) and not only a line kept open for what
+    // the other side may say. While some pump has something awaited, only the pumps that may
+    // (those without `awaited` too) wait in the idle time; the others are looked at between
+    // their waits without waiting, so a reply that is in is not held behind a wait on a line
+    // that has nothing to come.
+    [[nodiscard]] LoopHook AddNetworkPump(std::function<bool(double maxWaitSeconds)> pump,
+                                          std::function<bool()> awaited = {});
 
     // --- scheduling (what the task awaiters stand on)
     // Runs once in the next Tasks phase (this frame's if it has not run yet), or straight after

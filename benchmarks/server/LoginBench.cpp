@@ -4,7 +4,9 @@
 // screen (the frame that presents it, not the moment it was built). Beside them, the same server
 // calls made one after another straight through the game-server client, whose sum is what the
 // login cannot go below (the online services document, the session refresh the login makes for
-// a non-numeric user name, the account and socket calls); "ratio" is the login's time over that
+// a non-numeric user name, the account and socket calls, the owned items' read among the
+// procedures, the friend list and the player's status before the main screen opens; the daily
+// notice's delete and the push token's write are not waited for); "ratio" is the login's time over that
 // sum. Both screens are looked for between the network pumps' turns in the idle time too, where
 // the replies are handled, so their moments are not rounded to frames. "main_up_ms" counts from
 // the login screen's set-up to the moment the main screen was built, and "up_ratio" is that over
@@ -136,11 +138,20 @@ double RoundTripSeconds(Stage& stage) {
     for (const auto& id : kLoginProcedureOrder) {
         auto calling = socket.Rpc(id, "");
         stage.RunUntil([&] { return calling.IsCompleted(); });
+        if (id != BackendRPCId::RPCIdListInventoryItems) continue;
+        auto owned = client.ReadStorageObjects(
+            session, {{NakamaManager::StorageObjectCollectionName::KUserData,
+                       NakamaManager::StorageObjectCollectionKeyName::KInventoryWallet, session.UserId()}});
+        stage.RunUntil([&] { return owned.IsCompleted(); });
     }
     auto notices = client.ListNotifications(session, 100);
     stage.RunUntil([&] { return notices.IsCompleted(); });
     auto progression = client.ReadStorageObjects(session, {{"Rewards", "progression", session.UserId()}});
     stage.RunUntil([&] { return progression.IsCompleted(); });
+    auto friends = client.ListFriends(session, static_cast<int32_t>(NakamaManager::FriendState::MutualFriend), 100);
+    stage.RunUntil([&] { return friends.IsCompleted(); });
+    auto status = socket.UpdateStatus(std::string("Menu"));
+    stage.RunUntil([&] { return status.IsCompleted(); });
     return std::chrono::duration<double>(Clock::now() - start).count();
 
 }

@@ -170,9 +170,12 @@ namespace {
 
 // The file and then its backup copy; the second of the pair says what kept the backup from being
 // written, for the main thread to log (this may run on the writer thread, which logs nothing).
+// `fileDone`, when given, hears the file's outcome before the backup is begun.
 std::pair<FileStatus, std::string> WriteWithBackup(const fs::path& file, const fs::path& backup,
-                                                   const std::string& bytes) {
+                                                   const std::string& bytes,
+                                                   std::promise<FileStatus>* fileDone = nullptr) {
     FileStatus status = AtomicFile::Replace(file, bytes);
+    if (fileDone) fileDone->set_value(status);
     if (!status) return {std::move(status), {}};
     // The backup is a second whole copy of what was just saved, written after the file: a file
     // deleted or damaged later is restored without losing the last save, and a crash between the
@@ -184,7 +187,7 @@ std::pair<FileStatus, std::string> WriteWithBackup(const fs::path& file, const f
 }  // namespace
 
 StoredSettings::~StoredSettings() {
-    if (writing.valid()) (void)FinishSave();
+    if (writing.valid()) (void)FinishWrite();
 }
 
 std::string StoredSettings::SaveRefusal() const {
@@ -206,7 +209,7 @@ FileStatus StoredSettings::Finish(std::pair<FileStatus, std::string> written) {
 }
 
 FileStatus StoredSettings::Save() {
-    if (writing.valid()) (void)FinishSave();
+    if (writing.valid()) (void)FinishWrite();
     if (!dirty) return {};
     if (std::string refused = SaveRefusal(); !refused.empty()) return Finish({FileStatus{std::move(refused)}, {}});
     dirty = false;
@@ -214,14 +217,17 @@ FileStatus StoredSettings::Save() {
 }
 
 void StoredSettings::StartSave() {
-    if (writing.valid()) (void)FinishSave();
+    if (writing.valid()) (void)FinishWrite();
     if (!dirty) return;
     if (!SaveRefusal().empty()) return;  // FinishSave, a plain Save then, reports it
     try {
+        auto fileDone = std::make_shared<std::promise<FileStatus>>();
+        auto fileOutcome = fileDone->get_future();
         writing = std::async(std::launch::async, [target = file, backup = BackupOf(file),
-                                                  bytes = detail::EncodeSettings(values)] {
-            return WriteWithBackup(target, backup, bytes);
+                                                  bytes = detail::EncodeSettings(values), fileDone] {
+            return WriteWithBackup(target, backup, bytes, fileDone.get());
         });
+        fileWritten = std::move(fileOutcome);
         dirty = false;
     } catch (const std::system_error& e) {
         // No thread to be had: the values stay unsaved, and FinishSave writes them itself.
@@ -230,7 +236,16 @@ void StoredSettings::StartSave() {
 }
 
 FileStatus StoredSettings::FinishSave() {
-    if (!writing.valid()) return Save();
+    // No file write under way (a backup copy may be): a plain save, which waits for that first.
+    if (!fileWritten.valid()) return Save();
+    // The file is in place and flushed: its backup copy goes on being written, and the next
+    // write or the store's end waits for it (and logs it).
+    if (FileStatus status = fileWritten.get()) return status;
+    return FinishWrite();
+}
+
+FileStatus StoredSettings::FinishWrite() {
+    fileWritten = {};
     auto written = writing.get();
     return Finish(std::move(written));
 }

@@ -55,14 +55,16 @@ public:
 
     // Save in two halves, for a caller with other work to do meanwhile: StartSave takes the values
     // as they are now and writes them, exactly as Save would, on a writer thread; FinishSave
-    // waits for that write and gives its outcome, logged and retried later as Save's is. With no
-    // write under way, FinishSave is Save. Any other Save, StartSave or the store's end waits for
-    // the write first, so writes reach the file in the order they were made.
+    // waits for that write of the file and gives its outcome, logged and retried later as Save's
+    // is. The backup copy, written after the file, may still be under way when FinishSave
+    // returns. With no write under way, FinishSave is Save. Any other Save, StartSave or the
+    // store's end waits for the whole write (backup copy included) first, so writes reach the
+    // files in the order they were made.
     void StartSave();
     FileStatus FinishSave();
 
     // A started save counts as unsaved until it is finished.
-    [[nodiscard]] bool HasUnsavedChanges() const { return dirty || writing.valid(); }
+    [[nodiscard]] bool HasUnsavedChanges() const { return dirty || fileWritten.valid(); }
     [[nodiscard]] const std::filesystem::path& File() const { return file; }
     [[nodiscard]] const StoredValues& Values() const { return values; }
 
@@ -78,6 +80,8 @@ private:
     [[nodiscard]] std::string SaveRefusal() const;
     // Logs the outcome of a write (the file's status, and what became of the backup copy).
     FileStatus Finish(std::pair<FileStatus, std::string> written);
+    // Waits for the whole write StartSave began and logs its outcome.
+    FileStatus FinishWrite();
 
     std::filesystem::path file;
     std::string name;
@@ -85,6 +89,8 @@ private:
     bool dirty = false;
     // Set when a damaged file could not be moved aside: saving would then destroy it.
     std::string saveRefusedBecause;
-    // The write StartSave began, while it has not been waited for.
+    // The write StartSave began, while it has not been waited for: the whole of it, and the
+    // file's part alone (what FinishSave waits for).
     std::future<std::pair<FileStatus, std::string>> writing;
+    std::future<FileStatus> fileWritten;
 };

@@ -1,6 +1,7 @@
 #include "sdk/nakama/HttpTransport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -27,6 +28,8 @@ std::string NoProxyList() {
     if (!list.empty()) list += ",";
     return list + "localhost,127.0.0.1,::1";
 }
+
+constexpr double kLookBeforeWaitingSeconds = 0.0002;
 
 }  // namespace
 
@@ -128,9 +131,20 @@ struct HttpTransport::Impl {
         int running = 0;
         curl_multi_perform(multi, &running);
         if (maxWait > 0 && running > 0) {
-            int ms = static_cast<int>(std::floor(std::min(maxWait, 1.0) * 1000));
-            curl_multi_poll(multi, nullptr, 0, ms, nullptr);
-            curl_multi_perform(multi, &running);
+            // A reply on a near line is often in within tens of microseconds: looking again for
+            // that long costs less than going to sleep and being woken for it.
+            using Steady = std::chrono::steady_clock;
+            const int before = running;
+            const auto start = Steady::now();
+            const auto until = start + std::chrono::duration_cast<Steady::duration>(
+                                           std::chrono::duration<double>(std::min(maxWait, kLookBeforeWaitingSeconds)));
+            while (running == before && Steady::now() < until) curl_multi_perform(multi, &running);
+            const double left = maxWait - std::chrono::duration<double>(Steady::now() - start).count();
+            if (running == before && left > 0) {
+                int ms = static_cast<int>(std::floor(std::min(left, 1.0) * 1000));
+                curl_multi_poll(multi, nullptr, 0, ms, nullptr);
+                curl_multi_perform(multi, &running);
+            }
         }
         std::vector<std::pair<std::unique_ptr<Transfer>, CURLcode>> finished;
         int queued = 0;
@@ -240,6 +254,10 @@ HttpTransport::HttpTransport(MainLoop* loop) {
         // Held for the pump's length: a completion may drop the transport meanwhile.
         if (auto self = weak.lock()) return self->Pump(maxWait);
         return false;
+    }, [weak] {
+        // Every transfer is a reply someone waits for.
+        auto self = weak.lock();
+        return self && !self->transfers.empty();
     });
 }
 

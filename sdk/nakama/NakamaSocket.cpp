@@ -1,6 +1,8 @@
 #include "sdk/nakama/NakamaSocket.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <unordered_map>
 
@@ -41,6 +43,22 @@ Task<NakamaResult<void>> EmptyReply(Task<EnvelopeResult> reply) {
     EnvelopeResult envelope = co_await reply;
     if (!envelope.ok()) co_return envelope.error;
     co_return NakamaResult<void>();
+}
+
+// A reply on a near line (loopback, a local network) is often in within tens of microseconds:
+// looking again for that long costs less than going to sleep and being woken for it. Returns the
+// wait left after the look, 0 when something came.
+constexpr double kLookBeforeWaitingSeconds = 0.0002;
+
+double LookBeforeWaiting(RealtimeTransport& transport, double wait) {
+    if (wait <= 0) return wait;
+    using Steady = std::chrono::steady_clock;
+    const auto start = Steady::now();
+    const auto until = start + std::chrono::duration_cast<Steady::duration>(
+                                   std::chrono::duration<double>(std::min(wait, kLookBeforeWaitingSeconds)));
+    while (!transport.HasEvents() && Steady::now() < until) transport.Run(0);
+    if (transport.HasEvents()) return 0;
+    return std::max(0.0, wait - std::chrono::duration<double>(Steady::now() - start).count());
 }
 
 Json PartyBody(std::string partyId) {
@@ -156,6 +174,9 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         pump = loop->AddNetworkPump([weak, watch](double wait) {
             if (auto self = weak.lock()) return self->Pump(wait);
             return false;
+        }, [weak] {
+            auto self = weak.lock();
+            return self && self->Awaits();
         });
         transport->Open(std::move(endpoint));
         return source.GetTask();
@@ -211,12 +232,16 @@ struct NakamaSocket::State : std::enable_shared_from_this<State> {
         if (timer != 0 && loop && MainLoop::Current() == loop) loop->CancelTimer(timer);
     }
 
+    // Whether something is waited for: the connection, a request's reply or a close. An open
+    // socket with none of these only listens for what the server may say.
+    bool Awaits() const { return phase == Phase::Connecting || !pending.empty() || !closeWaiters.empty(); }
+
     // Returns whether a connection is under way or open (the server may speak at any time).
     bool Pump(double wait) {
         auto self = shared_from_this();  // a handler may destroy the socket while we run
         if (!transport) return false;
         uint64_t batch = generation;
-        transport->Run(wait);
+        transport->Run(Awaits() ? LookBeforeWaiting(*transport, wait) : wait);
         for (auto& event : transport->TakeEvents()) {
             Handle(event);
             if (!owner || generation != batch || !transport) break;

@@ -81,6 +81,40 @@ TEST(MainLoopIdle, ABusyPumpKeepsTheIdleTimeInSlices) {
     EXPECT_EQ(idle.waits, busy.waits);
 }
 
+// A pump that only listens (an open line with nothing asked on it) gets no wait while another
+// pump awaits a reply: the one whose reply is coming waits, the listener is looked at between
+// its waits. With nothing awaited the listener shares the slices again.
+TEST(MainLoopIdle, APumpThatOnlyListensWaitsNotWhileAnotherAwaitsAReply) {
+    SleeplessClock* clock = nullptr;
+    MainLoop loop = SleeplessLoop(clock);
+    loop.SetTargetFrameRate(30);
+    struct Counts {
+        int calls = 0, waits = 0;
+    } listener, requester;
+    bool awaiting = true;
+    const auto count = [&clock](Counts& counts, double maxWait) {
+        ++counts.calls;
+        if (maxWait > 0) ++counts.waits;
+        clock->Advance(maxWait);
+        return true;
+    };
+    LoopHook listening = loop.AddNetworkPump([&](double wait) { return count(listener, wait); }, [] { return false; });
+    LoopHook requesting = loop.AddNetworkPump([&](double wait) { return count(requester, wait); },
+                                              [&] { return awaiting; });
+    loop.RunFrame();
+    listener = requester = {};
+    loop.RunFrame();
+    EXPECT_GT(requester.waits, 1);
+    EXPECT_EQ(listener.waits, 0);
+    EXPECT_EQ(listener.calls, requester.calls);  // looked at in every turn all the same
+
+    awaiting = false;
+    listener = requester = {};
+    loop.RunFrame();
+    EXPECT_GT(listener.waits, 1);
+    EXPECT_EQ(listener.waits, requester.waits);
+}
+
 // A reply that arrives in the idle time after a frame and is handed on through Post (as an
 // asset load is) goes on there and then, not a frame later; work posted before it keeps its place.
 TEST(MainLoopIdle, WorkPostedByAPumpInTheIdleTimeRunsBeforeTheNextFrame) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <optional>
 
@@ -170,13 +171,14 @@ TEST_F(SettingsFixture, AStartedSaveWritesTheValuesOfItsStartAndFinishGivesItsOu
     store->SetString("a", "2");  // after the start: left for the next save
     ASSERT_TRUE(store->FinishSave());
     EXPECT_EQ(Open()->GetString("a"), "1");
-    EXPECT_EQ(StoredSettings(StoredSettings::BackupOf(File())).GetString("a"), "1");
     EXPECT_TRUE(store->HasUnsavedChanges());
 
     // With no save under way, FinishSave saves; another StartSave or Save waits for the write
-    // under way first, so the last values are the ones left on the disk.
+    // under way first (the backup copy FinishSave did not wait for included), so the last values
+    // are the ones left on the disk.
     ASSERT_TRUE(store->FinishSave());
     EXPECT_EQ(Open()->GetString("a"), "2");
+    EXPECT_EQ(StoredSettings(StoredSettings::BackupOf(File())).GetString("a"), "2");
     store->SetString("a", "3");
     store->StartSave();
     store->SetString("a", "4");
@@ -191,6 +193,37 @@ TEST_F(SettingsFixture, AStartedSaveWritesTheValuesOfItsStartAndFinishGivesItsOu
     store->StartSave();
     store.reset();
     EXPECT_EQ(Open()->GetString("a"), "6");
+    EXPECT_TRUE(OtherFiles().empty());
+}
+
+// FinishSave gives the outcome once the file is in place, without waiting for its backup copy;
+// the next write waits for that copy, so it is whole and the writes stay in order.
+TEST_F(SettingsFixture, FinishSaveWaitsForTheFileNotForItsBackupCopy) {
+    auto store = Open();
+    store->SetString("a", "1");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const fs::path backup = StoredSettings::BackupOf(File());
+    // Holds the backup copy's write (on the writer thread) until the test lets it go: a
+    // FinishSave that waited for the copy would never return.
+    auto previous = AtomicFile::SetStepHookForTests([released, backup](ReplaceStep step, const fs::path& temporary) {
+        if (step == ReplaceStep::TemporaryWritten &&
+            temporary.filename().string().rfind(backup.filename().string() + ".tmp-", 0) == 0) {
+            released.wait();
+        }
+        return false;
+    });
+    store->StartSave();
+    ASSERT_TRUE(store->FinishSave());
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    EXPECT_EQ(Open()->GetString("a"), "1");
+    release.set_value();
+
+    store->SetString("a", "2");
+    ASSERT_TRUE(store->Save());
+    AtomicFile::SetStepHookForTests(previous);
+    EXPECT_EQ(Open()->GetString("a"), "2");
+    EXPECT_EQ(StoredSettings(backup).GetString("a"), "2");
     EXPECT_TRUE(OtherFiles().empty());
 }
 
