@@ -94,13 +94,17 @@ struct LoginFixture : ::testing::Test {
     // The next start of the app, with the server's calls cleared once the last start's socket
     // has closed: the server has heard everything sent on it by then, so nothing the last
     // screens sent is taken for the new login's. The new login waits for its document meanwhile.
-    void RestartWithCallsCleared() {
+    // Returns whether the login screen came up while it waited (a login on loopback can come to
+    // the main screen within one step of the loop once the document is let go).
+    bool RestartWithCallsCleared() {
         const size_t closed = Local().CallsOf("close").size();
         Local().Hold("GET /OnlineServicesConfig.json");
         coordinator->ResetServicesAndReloadGame();
         EXPECT_TRUE(RunUntil([&] { return Local().CallsOf("close").size() > closed; }));
+        const bool loginUp = RunUntil([&] { return coordinator->PanelIsUp<Panel_Authenticate>(); }, 5);
         Local().ClearCalls();
         Local().Release("GET /OnlineServicesConfig.json");
+        return loginUp;
     }
     // The test world starts as a player who accepted the terms; a first run has not.
     void AcceptTermsBeforehand() { StoredSettings::Shared().SetInt(NakamaManager::_TOS_KEY_, 1); }
@@ -213,8 +217,7 @@ TEST_F(LoginTest, AReturningRunSkipsTheTermsAndTheFirstRunEventsAreSentOnce) {
     ASSERT_TRUE(RunUntil([&] { return MainAskedTheTime(); }));
 
     // The next start of the app: a fresh registry, the same stored settings.
-    RestartWithCallsCleared();
-    ASSERT_TRUE(RunUntil([&] { return coordinator->PanelIsUp<Panel_Authenticate>(); }));
+    EXPECT_TRUE(RestartWithCallsCleared()) << "the returning run starts on the login screen";
     ASSERT_TRUE(RunUntil([&] { return MainIsUp(); }));
     EXPECT_EQ(Top<Popup_TOS>(), nullptr);
     EXPECT_EQ(LoginProcedures(), kLoginProcedureOrder);
